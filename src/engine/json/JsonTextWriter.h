@@ -1,0 +1,48 @@
+#pragma once
+// Writer of the exact JSON text forms: compact (no whitespace) or indented
+// (two spaces per level, ": " after keys). Escapes and number text follow the
+// record format: floats with 7 significant digits when they read back, else 9;
+// doubles with 15, else 17; a ".0" appended to integral-looking numbers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::json {
+
+class JsonTextWriter {
+ public:
+  explicit JsonTextWriter(bool indented = false);
+
+  void StartObject();
+  void EndObject();
+  void StartArray();
+  void EndArray();
+  void PropertyName(std::string_view name);
+  void String(std::string_view value);
+  void Integer(int64_t value);
+  void Float(float value);
+  void Double(double value);
+  void Boolean(bool value);
+  void Null();
+
+  const std::string& Text() const { return out_; }
+  std::string TakeText();
+
+ private:
+  void BeforeValue();
+  void NewLine();
+
+  std::string out_;
+  bool indented_;
+  // One entry per open container: count of values written in it.
+  std::vector<int> counts_;
+  bool afterName_ = false;
+};
+
+// Text forms used by the writer, exposed for tests and other writers.
+std::string FormatFloat(float value);
+std::string FormatDouble(double value);
+void AppendEscaped(std::string& out, std::string_view text);
+
+}  // namespace engine::json

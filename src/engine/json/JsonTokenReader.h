@@ -1,0 +1,81 @@
+#pragma once
+// Pull reader of JSON tokens over RapidJSON's reader. Numbers keep the kind
+// they were written in: Integer for digits only, Float for a fraction or exponent.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine::json {
+
+enum class JsonTokenKind {
+  None,
+  StartObject,
+  EndObject,
+  StartArray,
+  EndArray,
+  PropertyName,
+  Integer,
+  Float,
+  String,
+  Boolean,
+  Null,
+};
+
+// Name of a token kind as error texts show it ("StartObject", "Integer", ...).
+const char* JsonTokenKindName(JsonTokenKind kind);
+
+// Malformed text. line counts from 1; position is the column in that line.
+class JsonReaderException : public std::runtime_error {
+ public:
+  JsonReaderException(const std::string& message, int line, int position);
+  int Line() const { return line_; }
+  int Position() const { return position_; }
+
+ private:
+  int line_;
+  int position_;
+};
+
+class JsonTokenReader {
+ public:
+  // The reader keeps a view: text must outlive it.
+  explicit JsonTokenReader(std::string_view text);
+  ~JsonTokenReader();
+  JsonTokenReader(const JsonTokenReader&) = delete;
+  JsonTokenReader& operator=(const JsonTokenReader&) = delete;
+
+  // Advances to the next token; false at the end of the text.
+  // Throws JsonReaderException on malformed text (never crashes).
+  bool Read();
+
+  JsonTokenKind Kind() const;
+  // PropertyName and String: the unescaped UTF-8 text.
+  const std::string& StringValue() const;
+  // Integer: the value; IntegerOverflow() is true when the digits do not
+  // fit in 64 bits (IntegerValue is then 0 and RawNumber holds the digits).
+  int64_t IntegerValue() const;
+  bool IntegerOverflow() const;
+  // Float: the value as a double.
+  double FloatValue() const;
+  // Integer and Float: the number's text as written.
+  const std::string& RawNumber() const;
+  bool BooleanValue() const;
+
+  // Nesting depth of the current token (0 at the top level).
+  int Depth() const;
+  // Line (from 1) and position in that line of the current token's end.
+  int LineNumber() const;
+  int LinePosition() const;
+
+  // With the current token starting an object or array, reads to its
+  // matching end; with a scalar, does nothing.
+  void SkipValue();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::json
