@@ -143,14 +143,16 @@ TEST_F(RecordJsonReadTest, ReservedKeysAndClassNames) {
   // derived class's keys are unknown to it.
   auto late = Read<rt::Small>(R"({"n":2,"s_t":"SmallDerived","tag":"t"})");
   ASSERT_NE(late, nullptr);
-  EXPECT_EQ(typeid(*late), typeid(rt::Small));
+  const SerializableDataBase& lateRecord = *late;
+  EXPECT_EQ(typeid(lateRecord), typeid(rt::Small));
   EXPECT_EQ(late->n, 2);
 
   // A class that does not derive from the declared one is ignored; so is an empty name.
   for (const char* text : {R"({"s_t":"ActionItem","n":4})", R"({"s_t":"","n":4})", R"({"s_t":null,"n":4})"}) {
     auto small = Read<rt::Small>(text);
     ASSERT_NE(small, nullptr) << text;
-    EXPECT_EQ(typeid(*small), typeid(rt::Small)) << text;
+    const SerializableDataBase& smallRecord = *small;
+    EXPECT_EQ(typeid(smallRecord), typeid(rt::Small)) << text;
     EXPECT_EQ(small->n, 4) << text;
   }
 

@@ -194,7 +194,9 @@ bool SameEverything(const rt::Everything& a, const rt::Everything& b) {
 
 bool Same(const std::shared_ptr<SerializableDataBase>& a, const std::shared_ptr<SerializableDataBase>& b) {
   if (!a || !b) return !a && !b;
-  if (typeid(*a) != typeid(*b)) return false;
+  const SerializableDataBase& ra = *a;
+  const SerializableDataBase& rb = *b;
+  if (typeid(ra) != typeid(rb)) return false;
   if (auto* e = dynamic_cast<const rt::Everything*>(a.get())) return SameEverything(*e, *dynamic_cast<const rt::Everything*>(b.get()));
   auto* sa = dynamic_cast<const rt::Small*>(a.get());
   auto* sb = dynamic_cast<const rt::Small*>(b.get());
