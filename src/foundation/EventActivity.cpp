@@ -348,7 +348,8 @@ bool EventActivity::GetNextActivityDuration(int64_t serverTime, int64_t& start, 
         const int32_t w = IsoWeekDay(now);
         s = today + TimeOfDay(a->StartTime);
         e = today + TimeOfDay(a->EndTime);
-        if (sd <= w) {
+        // A window whose start is still ahead today opens today, not in a week.
+        if (sd < w || (sd == w && now - today >= TimeOfDay(a->StartTime))) {
           s += days(sd - w + 7);
           e += days(ed > w ? ed - w : ed - w + 7);
         } else {
@@ -368,7 +369,7 @@ bool EventActivity::GetNextActivityDuration(int64_t serverTime, int64_t& start, 
         const int32_t offset = std::min(ed, n) - d;
         s = today + TimeOfDay(a->StartTime);
         e = today + TimeOfDay(a->EndTime);
-        if (sd <= d) {
+        if (sd < d || (sd == d && now - today >= TimeOfDay(a->StartTime))) {
           s = AddOneMonth(s + days(sd - d));
           e = ed > d ? e + days(offset) : AddOneMonth(e + days(offset));
         } else {
