@@ -106,7 +106,8 @@ std::string ActionUtil::FlattenAction(const std::shared_ptr<const BaseAction>& a
   try {
     return Flatten(action.get());
   } catch (const std::exception& e) {
-    return "Action" + ClassNameOf(typeid(*action)) + " failed to flatten: " + e.what();
+    const BaseAction& runtime = *action;
+    return "Action" + ClassNameOf(typeid(runtime)) + " failed to flatten: " + e.what();
   }
 }
 
@@ -115,7 +116,8 @@ std::string ActionUtil::FlattenAction(const std::shared_ptr<const ActionItem>& i
   try {
     return Flatten(item.get());
   } catch (const std::exception& e) {
-    std::string actionClass = item->Action ? ClassNameOf(typeid(*item->Action)) : std::string("null");
+    const BaseAction* runtime = item->Action.get();
+    std::string actionClass = runtime ? ClassNameOf(typeid(*runtime)) : std::string("null");
     return "Action" + actionClass + " failed to flatten: " + e.what();
   }
 }
@@ -125,7 +127,8 @@ std::string ActionUtil::FlattenResponse(const std::shared_ptr<const BaseActionRe
   try {
     return Flatten(response.get());
   } catch (const std::exception& e) {
-    std::string resultClass = response->Result ? ClassNameOf(typeid(*response->Result)) : std::string("null");
+    const SerializableDataBase* runtime = response->Result.get();
+    std::string resultClass = runtime ? ClassNameOf(typeid(*runtime)) : std::string("null");
     return "Response" + resultClass + ":" + std::to_string(response->ErrorCode) + ":" +
            response->ErrorMessage.value_or("") + " failed to flatten: " + e.what();
   }
