@@ -48,8 +48,9 @@ class Component : public Object, public RoutineHost {
 
  protected:
   Component() = default;
-  // A copy has the original's enabled flag and nothing else of its state.
-  Component(const Component& other) : Object(other), RoutineHost(other), enabled_(other.enabled_) {}
+  // A copy has the original's enabled flag and way of copying, nothing else of its state.
+  Component(const Component& other)
+      : Object(other), RoutineHost(other), cloner_(other.cloner_), enabled_(other.enabled_) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
@@ -42,27 +41,33 @@ Quaternion Quaternion::Inverse(Quaternion q) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-  // The matrix entries of R = Ry * Rx * Rz that isolate each angle.
-  float m02 = 2 * (x * z + w * y);
-  float m10 = 2 * (x * y + w * z);
-  float m11 = 1 - 2 * (x * x + z * z);
-  float m12 = 2 * (y * z - w * x);
-  float m22 = 1 - 2 * (x * x + y * y);
-  float sinX = std::clamp(-m12, -1.0f, 1.0f);
-  float ax = std::asin(sinX);
-  float ay;
-  float az;
-  if (std::abs(sinX) < 0.9999f) {
+  // Entries of the matrix R = Ry * Rx * Rz that isolate each angle; double, since
+  // asin near +-1 loses most of a float's digits.
+  const double qx = x, qy = y, qz = z, qw = w;
+  double m02 = 2 * (qx * qz + qw * qy);
+  double m10 = 2 * (qx * qy + qw * qz);
+  double m11 = 1 - 2 * (qx * qx + qz * qz);
+  double m12 = 2 * (qy * qz - qw * qx);
+  double m22 = 1 - 2 * (qx * qx + qy * qy);
+  double sinX = std::clamp(-m12, -1.0, 1.0);
+  double ax;
+  double ay;
+  double az;
+  if (std::abs(sinX) < 0.999999) {
+    ax = std::asin(sinX);
     ay = std::atan2(m02, m22);
     az = std::atan2(m10, m11);
   } else {
     // Looking straight up or down: z and y turn about the same axis; keep z at 0.
-    float m00 = 1 - 2 * (y * y + z * z);
-    float m20 = 2 * (x * z - w * y);
+    double m00 = 1 - 2 * (qy * qy + qz * qz);
+    double m20 = 2 * (qx * qz - qw * qy);
+    ax = std::copysign(std::numbers::pi / 2, sinX);
     ay = std::atan2(-m20, m00);
-    az = 0.0f;
+    az = 0.0;
   }
-  return {Wrap360(ax * kRadToDeg), Wrap360(ay * kRadToDeg), Wrap360(az * kRadToDeg)};
+  constexpr double toDegrees = 180.0 / std::numbers::pi;
+  return {Wrap360(static_cast<float>(ax * toDegrees)), Wrap360(static_cast<float>(ay * toDegrees)),
+          Wrap360(static_cast<float>(az * toDegrees))};
 }
 
 Quaternion operator*(Quaternion a, Quaternion b) {

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "TestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::HookLog;
+using test::Probe;
+
+void RegisterScenes() {
+  for (const char* name : {"Title", "Loading", "Game"}) {
+    SceneManager::Register(name, [name](Scene& scene) {
+      EXPECT_EQ(scene.name(), name);
+      GameObject* root = GameObject::Create(std::string(name) + "Root");
+      root->AddComponent<Probe>();
+      GameObject* child = GameObject::Create(std::string(name) + "Child");
+      child->AddComponent<Probe>();
+      child->transform()->SetParent(root->transform());
+    });
+  }
+}
+
+std::vector<std::string> LoadedNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < SceneManager::sceneCount(); ++i) names.push_back(SceneManager::GetSceneAt(i)->name());
+  return names;
+}
+
+TEST(SceneTest, SingleAndAdditiveLoadsAndUnloads) {
+  RegisterScenes();
+  Engine engine;
+  HookLog().clear();
+  auto title = SceneManager::LoadSceneAsync("Title");
+  EXPECT_FALSE(title->isDone()) << "a load takes effect at the end of the frame";
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Untitled"}));
+  engine.Tick();
+  EXPECT_TRUE(title->isDone());
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Title"}));
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Title");
+  // The builder's objects awake once the whole scene exists.
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"TitleRoot.Awake", "TitleRoot.OnEnable",
+                                                 "TitleChild.Awake", "TitleChild.OnEnable"}));
+  EXPECT_EQ(SceneManager::GetActiveScene()->GetRootGameObjects().size(), 1u);
+
+  SceneManager::LoadScene("Loading");
+  engine.Tick();
+  SceneManager::LoadScene("Game", LoadSceneMode::Additive);
+  engine.Tick();
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Loading", "Game"}));
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Loading") << "additive keeps the active scene";
+  GameObject* made = GameObject::Create("Made");
+  EXPECT_EQ(made->scene()->name(), "Loading");
+
+  auto unload = SceneManager::UnloadSceneAsync("Loading");
+  engine.Tick();
+  EXPECT_TRUE(unload->error().empty());
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Game"}));
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
+  EXPECT_EQ(Object::FindObjectOfType<Probe>()->name(), "GameRoot");
+}
+
+TEST(SceneTest, RefusedRequestsChangeNothing) {
+  RegisterScenes();
+  Engine engine;
+  test::LogCapture log;
+  SceneManager::LoadScene("Title");
+  engine.Tick();
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<AsyncOperation>()> request;
+    const char* error;
+  } cases[] = {
+      {"unregistered", [] { return SceneManager::LoadSceneAsync("Nowhere"); }, "not registered"},
+      {"not loaded", [] { return SceneManager::UnloadSceneAsync("Game"); }, "is not loaded"},
+      {"last loaded scene", [] { return SceneManager::UnloadSceneAsync("Title"); }, "last loaded"},
+  };
+  for (const auto& c : cases) {
+    auto op = c.request();
+    engine.Tick();
+    EXPECT_TRUE(op->isDone()) << c.name;
+    EXPECT_NE(op->error().find(c.error), std::string::npos) << c.name << ": " << op->error();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << c.name;
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Title"})) << c.name;
+    EXPECT_NE(Object::FindObjectOfType<Probe>(), nullptr) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace engine
