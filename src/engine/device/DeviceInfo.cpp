@@ -55,13 +55,13 @@ Facts& TheFacts() {
 
 void ReadText(const rapidjson::Value& root, const char* key, std::string& slot,
               const std::string& origin) {
-  auto it = root.FindMember(key);
-  if (it == root.MemberEnd()) return;
-  if (!it->value.IsString()) {
+  if (!root.HasMember(key)) return;
+  const rapidjson::Value& value = root[key];
+  if (!value.IsString()) {
     Log::Warning("device settings " + origin + ": \"" + key + "\" is not a text; ignored");
     return;
   }
-  slot.assign(it->value.GetString(), it->value.GetStringLength());
+  slot.assign(value.GetString(), value.GetStringLength());
 }
 
 }  // namespace
@@ -90,10 +90,10 @@ bool DeviceInfo::Load(const std::filesystem::path& path) {
   ReadText(doc, "device_id", f.deviceId, origin);
   ReadText(doc, "advertising_id", f.advertisingId, origin);
   ReadText(doc, "app_version", f.appVersion, origin);
-  auto code = doc.FindMember("version_code");
-  if (code != doc.MemberEnd()) {
-    if (code->value.IsInt()) {
-      f.appVersionCode = code->value.GetInt();
+  if (doc.HasMember("version_code")) {
+    const rapidjson::Value& code = doc["version_code"];
+    if (code.IsInt()) {
+      f.appVersionCode = code.GetInt();
     } else {
       Log::Warning("device settings " + origin + ": \"version_code\" is not an int; ignored");
     }

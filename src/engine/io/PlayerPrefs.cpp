@@ -56,7 +56,8 @@ bool Parse(const std::string& text, std::map<std::string, Value>& values, std::s
     reason = "the top level is not an object";
     return false;
   }
-  for (const auto& m : doc.GetObject()) {
+  for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
+    const auto& m = doc.MemberBegin()[i];
     std::string key(m.name.GetString(), m.name.GetStringLength());
     // The JSON number kind keeps ints and floats apart: floats are always written
     // with a fraction or exponent.

@@ -22,7 +22,7 @@ RoutineHandle RoutineHost::StartRoutine(Routine routine) {
 void RoutineHost::StopRoutine(const RoutineHandle& routine) {
   auto state = routine.state().lock();
   if (!state || state->host != this) return;
-  Engine::Current().routines().Stop(*state);
+  if (Engine* engine = Engine::TryCurrent()) engine->routines().Stop(*state);
 }
 
 void RoutineHost::StopAllRoutines() {

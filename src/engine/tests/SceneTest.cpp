@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
 #include "TestSupport.h"
 
 namespace engine {
@@ -89,6 +91,30 @@ TEST(SceneTest, RefusedRequestsChangeNothing) {
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Title"})) << c.name;
     EXPECT_NE(Object::FindObjectOfType<Probe>(), nullptr) << c.name;
   }
+}
+
+struct Host : Component {};
+
+TEST(SceneTest, RoutinesAwaitLoadsAndDieWithTheirScene) {
+  RegisterScenes();
+  Engine engine;
+  SceneManager::LoadScene("Title");
+  engine.Tick();
+  std::vector<std::string> log;
+  auto load = [&](const char* who) -> Routine {
+    co_await SceneManager::LoadSceneAsync("Game");
+    log.push_back(std::string(who) + " sees " + SceneManager::GetActiveScene()->name() + " at " +
+                  std::to_string(Time::frameCount()));
+  };
+  Host* inTitle = GameObject::Create("InTitle")->AddComponent<Host>();
+  GameObject* kept = GameObject::Create("Kept");
+  Object::DontDestroyOnLoad(kept);
+  kept->AddComponent<Host>()->StartRoutine(load("kept"));
+  RoutineHandle doomed = inTitle->StartRoutine(load("title object"));
+  engine.Tick();
+  engine.Tick();
+  EXPECT_FALSE(doomed.IsRunning());
+  EXPECT_EQ(log, (std::vector<std::string>{"kept sees Game at 3"}));
 }
 
 }  // namespace
