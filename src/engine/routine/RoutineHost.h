@@ -8,7 +8,8 @@ namespace engine {
 
 // Owns routines: they end when the host stops them or is destroyed. A component
 // is a host (its routines also end when its object is deactivated); a plain
-// object can be one too, as a base or a member.
+// object can be one too, as a base or a member. A routine that destroys its own
+// host at once ends at its next wait and must not touch the host in between.
 class RoutineHost {
  public:
   RoutineHost() = default;

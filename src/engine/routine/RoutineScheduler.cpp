@@ -76,14 +76,6 @@ void RoutineScheduler::Clear() {
   }
 }
 
-size_t RoutineScheduler::RunningCount() const {
-  size_t n = 0;
-  for (const auto& state : states_) {
-    if (!state->finished && !state->stopped) ++n;
-  }
-  return n;
-}
-
 void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state) {
   state->running = true;
   bool ended = false;

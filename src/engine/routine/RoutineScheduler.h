@@ -26,7 +26,6 @@ class RoutineScheduler {
   void RunFrame();
   // Destroys every routine without running it further.
   void Clear();
-  size_t RunningCount() const;
 
  private:
   void Step(const std::shared_ptr<RoutineState>& state);

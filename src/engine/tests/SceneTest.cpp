@@ -95,6 +95,41 @@ TEST(SceneTest, RefusedRequestsChangeNothing) {
 
 struct Host : Component {};
 
+// Kept across loads; a later one destroys its own object when it awakes.
+struct Solo : Component {
+  static inline Handle<Solo> instance;
+  void Awake() override {
+    if (instance && instance.Get() != this) {
+      DestroyImmediate(gameObject());
+      return;
+    }
+    instance = this;
+    DontDestroyOnLoad(this);
+  }
+};
+
+TEST(SceneTest, LaterDuplicateDestroysItselfWhileTheSceneAwakes) {
+  SceneManager::Register("WithSolo", [](Scene&) {
+    GameObject::Create("Solo")->AddComponent<Solo>();
+    GameObject::Create("After")->AddComponent<Probe>();
+  });
+  Engine engine;
+  SceneManager::LoadScene("WithSolo");
+  engine.Tick();
+  Solo* first = Solo::instance.Get();
+  ASSERT_NE(first, nullptr);
+  HookLog().clear();
+  SceneManager::LoadScene("WithSolo");
+  engine.Tick();
+  EXPECT_EQ(Object::FindObjectsOfType<Solo>(), (std::vector<Solo*>{first}));
+  EXPECT_EQ(first->gameObject()->scene()->name(), "DontDestroyOnLoad");
+  // The objects built after the duplicate still awake.
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"After.Start", "After.Update", "After.LateUpdate",
+                                                 "After.OnDisable", "After.OnDestroy", "After.Awake",
+                                                 "After.OnEnable"}));
+  Solo::instance.Reset();
+}
+
 TEST(SceneTest, RoutinesAwaitLoadsAndDieWithTheirScene) {
   RegisterScenes();
   Engine engine;
