@@ -1,0 +1,103 @@
+#include "engine/io/File.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& what, const std::filesystem::path& path,
+          int code) {
+  if (error) {
+    *error = what + " " + path.string() + ": " + std::generic_category().message(code);
+  }
+  return false;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+}  // namespace
+
+bool File::ReadAll(const std::filesystem::path& path, std::string& out, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "cannot open", path, errno);
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      return Fail(error, "cannot read", path, code);
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(data);
+  return true;
+}
+
+bool File::WriteAllAtomic(const std::filesystem::path& path, std::string_view data,
+                          std::string* error) {
+  std::filesystem::path folder = path.parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Fail(error, "cannot create the folder of", path, ec.value());
+  }
+  // Unique per process and call, so two writers of one file never share a temporary.
+  std::filesystem::path temp = path;
+  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(error, "cannot create", temp, errno);
+  size_t written = 0;
+  while (written < data.size()) {
+    ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return Fail(error, "cannot write", temp, code);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    int code = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Fail(error, "cannot flush", temp, code);
+  }
+  if (::close(fd) != 0) {
+    int code = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, "cannot close", temp, code);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int code = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, "cannot replace", path, code);
+  }
+  // Makes the rename itself durable; the new content is already in place, so a
+  // folder that cannot be flushed does not undo the write.
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool File::Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Whole-file reads and writes. Safe to call from worker threads. On failure the
+// functions answer false and, when asked, describe the failure in *error.
+class File {
+ public:
+  static bool ReadAll(const std::filesystem::path& path, std::string& out,
+                      std::string* error = nullptr);
+  // Writes a temporary file beside the target, flushes it to disk and renames it
+  // over the target, so a crash leaves either the old or the new content, never
+  // a mix. Missing parent folders are created.
+  static bool WriteAllAtomic(const std::filesystem::path& path, std::string_view data,
+                             std::string* error = nullptr);
+  static bool Exists(const std::filesystem::path& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "TestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::Frame;
+using test::HookLog;
+using test::Probe;
+
+GameObject* WithProbe(const char* name, bool active = true) {
+  GameObject* object = GameObject::Create(name);
+  object->SetActive(active);
+  object->AddComponent<Probe>();
+  return object;
+}
+
+// Adds a probe named after its object during its own first Update.
+class Spawner : public Component {
+ protected:
+  void Update() override {
+    if (done_) return;
+    done_ = true;
+    WithProbe("Spawned");
+  }
+
+ private:
+  bool done_ = false;
+};
+
+struct HookCase {
+  const char* name;
+  std::function<void(Engine&)> steps;
+  std::vector<std::string> expected;
+};
+
+TEST(LifecycleTest, HookOrder) {
+  SceneManager::Register("One", [](Scene&) { WithProbe("S"); });
+  SceneManager::Register("Two", [](Scene&) { WithProbe("T"); });
+  const HookCase cases[] = {
+      {"created active",
+       [](Engine& e) {
+         WithProbe("A");
+         Frame(e);
+         Frame(e);
+       },
+       {"A.Awake", "A.OnEnable", "--", "A.Start", "A.Update", "A.LateUpdate", "--", "A.Update",
+        "A.LateUpdate"}},
+      {"created inactive, then activated",
+       [](Engine& e) {
+         GameObject* a = WithProbe("A", false);
+         Frame(e);
+         a->SetActive(true);
+         Frame(e);
+       },
+       {"--", "A.Awake", "A.OnEnable", "--", "A.Start", "A.Update", "A.LateUpdate"}},
+      {"deactivated and activated again",
+       [](Engine& e) {
+         GameObject* a = WithProbe("A");
+         Frame(e);
+         a->SetActive(false);
+         Frame(e);
+         a->SetActive(true);
+         Frame(e);
+       },
+       {"A.Awake", "A.OnEnable", "--", "A.Start", "A.Update", "A.LateUpdate", "A.OnDisable", "--",
+        "A.OnEnable", "--", "A.Update", "A.LateUpdate"}},
+      {"a parent activates its children after itself",
+       [](Engine&) {
+         GameObject* p = WithProbe("P", false);
+         GameObject* c = WithProbe("C");
+         c->transform()->SetParent(p->transform());
+         p->SetActive(true);
+         p->SetActive(false);
+       },
+       {"C.Awake", "C.OnEnable", "C.OnDisable", "P.Awake", "P.OnEnable", "C.OnEnable", "P.OnDisable",
+        "C.OnDisable"}},
+      {"disabled component awakes but is not enabled",
+       [](Engine& e) {
+         GameObject* a = GameObject::Create("A");
+         a->SetActive(false);
+         a->AddComponent<Probe>()->SetEnabled(false);
+         a->SetActive(true);
+         Frame(e);
+         a->GetComponent<Probe>()->SetEnabled(true);
+         Frame(e);
+       },
+       {"A.Awake", "--", "A.OnEnable", "--", "A.Start", "A.Update", "A.LateUpdate"}},
+      {"destroyed at the end of the frame",
+       [](Engine& e) {
+         GameObject* a = WithProbe("A");
+         Frame(e);
+         Object::Destroy(a);
+         HookLog().push_back("Destroy asked");
+         Frame(e);
+         Frame(e);
+       },
+       {"A.Awake", "A.OnEnable", "--", "A.Start", "A.Update", "A.LateUpdate", "Destroy asked", "--",
+        "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy", "--"}},
+      {"destroyed at once",
+       [](Engine& e) {
+         GameObject* a = WithProbe("A");
+         Frame(e);
+         Object::DestroyImmediate(a);
+         HookLog().push_back("returned");
+         Frame(e);
+       },
+       {"A.Awake", "A.OnEnable", "--", "A.Start", "A.Update", "A.LateUpdate", "A.OnDisable",
+        "A.OnDestroy", "returned", "--"}},
+      {"destroying a parent takes its children",
+       [](Engine&) {
+         GameObject* p = WithProbe("P");
+         WithProbe("C")->transform()->SetParent(p->transform());
+         Object::DestroyImmediate(p);
+       },
+       {"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable", "P.OnDisable", "C.OnDisable",
+        "P.OnDestroy", "C.OnDestroy"}},
+      {"never active: no hooks at all",
+       [](Engine& e) {
+         Object::DestroyImmediate(WithProbe("A", false));
+         Frame(e);
+       },
+       {"--"}},
+      {"destroying only the component",
+       [](Engine& e) {
+         GameObject* a = WithProbe("A");
+         Object::Destroy(a->GetComponent<Probe>());
+         Frame(e);
+         EXPECT_EQ(a->GetComponent<Probe>(), nullptr);
+       },
+       {"A.Awake", "A.OnEnable", "--", "A.Start", "A.Update", "A.LateUpdate", "A.OnDisable",
+        "A.OnDestroy"}},
+      {"added during Update: starts in the next frame",
+       [](Engine& e) {
+         GameObject::Create("Spawner")->AddComponent<Spawner>();
+         Frame(e);
+         Frame(e);
+       },
+       {"--", "Spawned.Awake", "Spawned.OnEnable", "--", "Spawned.Start", "Spawned.Update",
+        "Spawned.LateUpdate"}},
+      {"kept across a single-mode scene load",
+       [](Engine& e) {
+         SceneManager::LoadScene("One");
+         Frame(e);
+         Object::DontDestroyOnLoad(WithProbe("K"));
+         Frame(e);
+         HookLog().clear();
+         SceneManager::LoadScene("Two");
+         Frame(e);
+         Frame(e);
+       },
+       {"--", "S.Update", "K.Update", "S.LateUpdate", "K.LateUpdate", "S.OnDisable", "S.OnDestroy",
+        "T.Awake", "T.OnEnable", "--", "T.Start", "K.Update", "T.Update", "K.LateUpdate",
+        "T.LateUpdate"}},
+      {"quit",
+       [](Engine& e) {
+         WithProbe("A");
+         Frame(e);
+         HookLog().clear();
+         e.Quit();
+         Frame(e);
+       },
+       {"A.OnApplicationQuit", "A.OnDisable", "A.OnDestroy", "--"}},
+  };
+  for (const auto& c : cases) {
+    HookLog().clear();
+    {
+      Engine engine;
+      c.steps(engine);
+      EXPECT_EQ(HookLog(), c.expected) << c.name;
+    }
+  }
+}
+
+TEST(LifecycleTest, HandleToDestroyedObjectReadsAbsent) {
+  Engine engine;
+  GameObject* a = GameObject::Create("A");
+  Handle<GameObject> object = a;
+  Handle<Probe> probe = a->AddComponent<Probe>();
+  Handle<Component> asComponent = probe;
+  Handle<Transform> transform = a->transform();
+
+  Object::Destroy(a);
+  EXPECT_TRUE(object) << "a deferred destroy leaves the object until the end of the frame";
+  engine.Tick();
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(probe);
+  EXPECT_FALSE(asComponent);
+  EXPECT_FALSE(transform);
+  EXPECT_TRUE(object == nullptr);
+  EXPECT_THROW(object->name(), std::runtime_error);
+
+  GameObject* b = GameObject::Create("B");
+  Handle<Probe> bProbe = b->AddComponent<Probe>();
+  Object::DestroyImmediate(bProbe.Get());
+  EXPECT_FALSE(bProbe);
+  EXPECT_EQ(Handle<GameObject>(b).Get(), b) << "destroying a component keeps its object";
+}
+
+TEST(LifecycleTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
+  struct Thrower : Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  test::LogCapture log;
+  HookLog().clear();
+  Engine engine;
+  GameObject::Create("T")->AddComponent<Thrower>();
+  WithProbe("A");
+  engine.Tick();
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "boom"));
+  EXPECT_NE(std::find(HookLog().begin(), HookLog().end(), "A.Update"), HookLog().end());
+}
+
+TEST(LifecycleTest, OnlyOneEngineRunsAtATime) {
+  Engine engine;
+  EXPECT_THROW(Engine second, std::logic_error);
+  EXPECT_EQ(&Engine::Current(), &engine);
+}
+
+}  // namespace
+}  // namespace engine
