@@ -21,6 +21,8 @@ class JsonTextWriter {
   void PropertyName(std::string_view name);
   void String(std::string_view value);
   void Integer(int64_t value);
+  // Digits written as they are: an integer too large for 64 bits read earlier.
+  void RawNumber(std::string_view digits);
   void Float(float value);
   void Double(double value);
   void Boolean(bool value);

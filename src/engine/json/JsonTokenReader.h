@@ -26,7 +26,8 @@ enum class JsonTokenKind {
 // Name of a token kind as error texts show it ("StartObject", "Integer", ...).
 const char* JsonTokenKindName(JsonTokenKind kind);
 
-// Malformed text. line counts from 1; position is the column in that line.
+// Malformed text. line counts from 1; position is the column (from 1, in
+// characters) of the character at fault, or just past the end of the text.
 class JsonReaderException : public std::runtime_error {
  public:
   JsonReaderException(const std::string& message, int line, int position);
@@ -46,8 +47,10 @@ class JsonTokenReader {
   JsonTokenReader(const JsonTokenReader&) = delete;
   JsonTokenReader& operator=(const JsonTokenReader&) = delete;
 
-  // Advances to the next token; false at the end of the text.
-  // Throws JsonReaderException on malformed text (never crashes).
+  // Advances to the next token; false at the end of the text (also for text
+  // that is empty or only white space). Throws JsonReaderException on
+  // malformed text once the tokens before the fault are read, and on
+  // containers nested deeper than 256.
   bool Read();
 
   JsonTokenKind Kind() const;
@@ -65,7 +68,8 @@ class JsonTokenReader {
 
   // Nesting depth of the current token (0 at the top level).
   int Depth() const;
-  // Line (from 1) and position in that line of the current token's end.
+  // Line (from 1) and position in that line of the current token's end:
+  // the characters from the line start up to and including its last one.
   int LineNumber() const;
   int LinePosition() const;
 

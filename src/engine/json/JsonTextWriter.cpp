@@ -1,0 +1,218 @@
+#include "engine/json/JsonTextWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/text/NumberText.h"
+
+namespace engine::json {
+
+namespace {
+
+// A number text without point or exponent would read back as an integer.
+std::string WithPoint(std::string text) {
+  if (text.find_first_of(".E") == std::string::npos) text += ".0";
+  return text;
+}
+
+// Length of a well-formed UTF-8 sequence at p, or 0 when it is not one.
+size_t SequenceLength(const unsigned char* p, size_t left) {
+  unsigned char c = p[0];
+  if (c < 0x80) return 1;
+  size_t n;
+  unsigned cp;
+  if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
+  else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
+  else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
+  else return 0;
+  if (left < n) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return 0;
+  return n;
+}
+
+void AppendUnicodeEscape(std::string& out, unsigned cp) {
+  static const char kHex[] = "0123456789abcdef";
+  out += "\\u";
+  out.push_back(kHex[(cp >> 12) & 15]);
+  out.push_back(kHex[(cp >> 8) & 15]);
+  out.push_back(kHex[(cp >> 4) & 15]);
+  out.push_back(kHex[cp & 15]);
+}
+
+}  // namespace
+
+std::string FormatFloat(float value) {
+  if (!std::isfinite(value)) return text::FormatGeneral(value, 7);
+  std::string shortText = text::FormatGeneral(value, 7);
+  float back = 0;
+  auto r = std::from_chars(shortText.data(), shortText.data() + shortText.size(), back);
+  if (r.ec == std::errc() && back == value) return WithPoint(std::move(shortText));
+  return WithPoint(text::FormatGeneral(value, 9));
+}
+
+std::string FormatDouble(double value) {
+  if (!std::isfinite(value)) return text::FormatGeneral(value, 15);
+  std::string shortText = text::FormatGeneral(value, 15);
+  double back = 0;
+  auto r = std::from_chars(shortText.data(), shortText.data() + shortText.size(), back);
+  if (r.ec == std::errc() && back == value) return WithPoint(std::move(shortText));
+  return WithPoint(text::FormatGeneral(value, 17));
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    unsigned char c = p[i];
+    if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+      size_t start = i;
+      while (i < size && p[i] >= 0x20 && p[i] != '"' && p[i] != '\\' && p[i] < 0x80) ++i;
+      out.append(text.data() + start, i - start);
+      continue;
+    }
+    switch (c) {
+      case '"': out += "\\\""; ++i; continue;
+      case '\\': out += "\\\\"; ++i; continue;
+      case '\b': out += "\\b"; ++i; continue;
+      case '\f': out += "\\f"; ++i; continue;
+      case '\n': out += "\\n"; ++i; continue;
+      case '\r': out += "\\r"; ++i; continue;
+      case '\t': out += "\\t"; ++i; continue;
+      default: break;
+    }
+    if (c < 0x20) {
+      AppendUnicodeEscape(out, c);
+      ++i;
+      continue;
+    }
+    size_t n = SequenceLength(p + i, size - i);
+    if (n == 0) {
+      // Bytes that are not UTF-8 become U+FFFD, so the text always reads back.
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    if (n == 2 && c == 0xC2 && p[i + 1] == 0x85) {
+      AppendUnicodeEscape(out, 0x85);
+    } else if (n == 3 && c == 0xE2 && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9)) {
+      AppendUnicodeEscape(out, p[i + 2] == 0xA8 ? 0x2028 : 0x2029);
+    } else {
+      out.append(text.data() + i, n);
+    }
+    i += n;
+  }
+}
+
+JsonTextWriter::JsonTextWriter(bool indented) : indented_(indented) {}
+
+std::string JsonTextWriter::TakeText() {
+  std::string text = std::move(out_);
+  out_.clear();
+  counts_.clear();
+  afterName_ = false;
+  return text;
+}
+
+void JsonTextWriter::NewLine() {
+  out_.push_back('\n');
+  out_.append(counts_.size() * 2, ' ');
+}
+
+void JsonTextWriter::BeforeValue() {
+  if (afterName_) {
+    afterName_ = false;
+    return;
+  }
+  if (counts_.empty()) return;
+  if (counts_.back()++ > 0) out_.push_back(',');
+  if (indented_) NewLine();
+}
+
+void JsonTextWriter::StartObject() {
+  BeforeValue();
+  out_.push_back('{');
+  counts_.push_back(0);
+}
+
+void JsonTextWriter::EndObject() {
+  int count = counts_.empty() ? 0 : counts_.back();
+  if (!counts_.empty()) counts_.pop_back();
+  if (indented_ && count > 0) NewLine();
+  out_.push_back('}');
+}
+
+void JsonTextWriter::StartArray() {
+  BeforeValue();
+  out_.push_back('[');
+  counts_.push_back(0);
+}
+
+void JsonTextWriter::EndArray() {
+  int count = counts_.empty() ? 0 : counts_.back();
+  if (!counts_.empty()) counts_.pop_back();
+  if (indented_ && count > 0) NewLine();
+  out_.push_back(']');
+}
+
+void JsonTextWriter::PropertyName(std::string_view name) {
+  BeforeValue();
+  out_.push_back('"');
+  AppendEscaped(out_, name);
+  out_ += indented_ ? "\": " : "\":";
+  afterName_ = true;
+}
+
+void JsonTextWriter::String(std::string_view value) {
+  BeforeValue();
+  out_.push_back('"');
+  AppendEscaped(out_, value);
+  out_.push_back('"');
+}
+
+void JsonTextWriter::Integer(int64_t value) {
+  BeforeValue();
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out_.append(buf, r.ptr);
+}
+
+void JsonTextWriter::RawNumber(std::string_view digits) {
+  // Written unquoted, so anything but an integer's digits would break the text.
+  size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
+  bool ok = digits.size() > sign;
+  for (size_t i = sign; ok && i < digits.size(); ++i) ok = digits[i] >= '0' && digits[i] <= '9';
+  if (!ok) throw std::invalid_argument("not an integer's digits: " + std::string(digits));
+  BeforeValue();
+  out_.append(digits);
+}
+
+void JsonTextWriter::Float(float value) {
+  if (!std::isfinite(value)) return String(FormatFloat(value));
+  BeforeValue();
+  out_ += FormatFloat(value);
+}
+
+void JsonTextWriter::Double(double value) {
+  if (!std::isfinite(value)) return String(FormatDouble(value));
+  BeforeValue();
+  out_ += FormatDouble(value);
+}
+
+void JsonTextWriter::Boolean(bool value) {
+  BeforeValue();
+  out_ += value ? "true" : "false";
+}
+
+void JsonTextWriter::Null() {
+  BeforeValue();
+  out_ += "null";
+}
+
+}  // namespace engine::json

@@ -1,0 +1,286 @@
+#include "engine/json/JsonValue.h"
+
+#include <stdexcept>
+
+#include "engine/json/JsonTextWriter.h"
+#include "engine/json/JsonTokenReader.h"
+
+namespace engine::json {
+
+namespace {
+
+// Objects up to this size are searched in order; larger ones get a key index.
+constexpr size_t kIndexFrom = 8;
+
+const std::string kEmpty;
+const std::vector<JsonValue> kNoItems;
+const std::vector<JsonMember> kNoMembers;
+
+bool IsIntegerText(std::string_view digits) {
+  size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
+  if (digits.size() <= sign) return false;
+  for (size_t i = sign; i < digits.size(); ++i)
+    if (digits[i] < '0' || digits[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+struct JsonValue::Container {
+  std::vector<JsonValue> items;
+  std::vector<JsonMember> members;
+  // Built on the first lookup of a large object; dropped on removal.
+  mutable std::unordered_map<std::string, size_t> index;
+};
+
+JsonValue::JsonValue() = default;
+JsonValue::JsonValue(std::nullptr_t) {}
+JsonValue::JsonValue(IntegerTag, int64_t value) : kind_(JsonValueKind::Integer) { number_.i = value; }
+JsonValue::JsonValue(std::string_view value) : JsonValue(std::string(value)) {}
+JsonValue::JsonValue(const char* value) : JsonValue(std::string(value)) {}
+JsonValue::JsonValue(bool value) : kind_(JsonValueKind::Boolean) { number_.b = value; }
+JsonValue::JsonValue(float value) : kind_(JsonValueKind::Float) { number_.f = value; }
+JsonValue::JsonValue(double value) : kind_(JsonValueKind::Double) { number_.d = value; }
+JsonValue::JsonValue(std::string value) : kind_(JsonValueKind::String), text_(std::move(value)) {}
+
+JsonValue::~JsonValue() = default;
+
+JsonValue::JsonValue(const JsonValue& other)
+    : kind_(other.kind_), oversized_(other.oversized_), number_(other.number_), text_(other.text_) {
+  if (other.container_) container_ = std::make_unique<Container>(*other.container_);
+}
+
+JsonValue::JsonValue(JsonValue&& other) noexcept
+    : kind_(other.kind_),
+      oversized_(other.oversized_),
+      number_(other.number_),
+      text_(std::move(other.text_)),
+      container_(std::move(other.container_)) {
+  other.kind_ = JsonValueKind::Null;
+  other.oversized_ = false;
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+  if (this != &other) *this = JsonValue(other);
+  return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+  if (this != &other) {
+    // The other value may lie inside our own container: empty it first,
+    // then let the old container go.
+    JsonValue taken(std::move(other));
+    kind_ = taken.kind_;
+    oversized_ = taken.oversized_;
+    number_ = taken.number_;
+    text_ = std::move(taken.text_);
+    container_ = std::move(taken.container_);
+  }
+  return *this;
+}
+
+void JsonValue::MakeContainer(JsonValueKind kind) {
+  kind_ = kind;
+  container_ = std::make_unique<Container>();
+}
+
+JsonValue JsonValue::MakeObject() {
+  JsonValue v;
+  v.MakeContainer(JsonValueKind::Object);
+  return v;
+}
+
+JsonValue JsonValue::MakeArray() {
+  JsonValue v;
+  v.MakeContainer(JsonValueKind::Array);
+  return v;
+}
+
+JsonValue JsonValue::OversizedInteger(std::string_view digits) {
+  if (!IsIntegerText(digits)) throw std::invalid_argument("not an integer's digits: " + std::string(digits));
+  JsonValue v;
+  v.kind_ = JsonValueKind::Integer;
+  v.oversized_ = true;
+  v.text_ = std::string(digits);
+  return v;
+}
+
+JsonValue JsonValue::Read(JsonTokenReader& reader) {
+  switch (reader.Kind()) {
+    case JsonTokenKind::StartObject: {
+      JsonValue object = MakeObject();
+      while (reader.Read() && reader.Kind() == JsonTokenKind::PropertyName) {
+        std::string name = reader.StringValue();
+        if (!reader.Read()) break;
+        object.Set(name, Read(reader));
+      }
+      return object;
+    }
+    case JsonTokenKind::StartArray: {
+      JsonValue array = MakeArray();
+      while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) array.Append(Read(reader));
+      return array;
+    }
+    case JsonTokenKind::Integer:
+      return reader.IntegerOverflow() ? OversizedInteger(reader.RawNumber()) : JsonValue(reader.IntegerValue());
+    case JsonTokenKind::Float: return JsonValue(reader.FloatValue());
+    case JsonTokenKind::String: return JsonValue(reader.StringValue());
+    case JsonTokenKind::Boolean: return JsonValue(reader.BooleanValue());
+    default: return JsonValue();
+  }
+}
+
+JsonValue JsonValue::Parse(std::string_view text) {
+  JsonTokenReader reader(text);
+  if (!reader.Read()) throw JsonReaderException("The text holds no JSON value.", reader.LineNumber(), 1);
+  JsonValue value = Read(reader);
+  // The token reader refuses anything after the first value.
+  reader.Read();
+  return value;
+}
+
+void JsonValue::Write(JsonTextWriter& writer) const {
+  switch (kind_) {
+    case JsonValueKind::Null: writer.Null(); break;
+    case JsonValueKind::Boolean: writer.Boolean(number_.b); break;
+    case JsonValueKind::Integer:
+      if (oversized_) writer.RawNumber(text_);
+      else writer.Integer(number_.i);
+      break;
+    case JsonValueKind::Float: writer.Float(number_.f); break;
+    case JsonValueKind::Double: writer.Double(number_.d); break;
+    case JsonValueKind::String: writer.String(text_); break;
+    case JsonValueKind::Array:
+      writer.StartArray();
+      for (const JsonValue& item : container_->items) item.Write(writer);
+      writer.EndArray();
+      break;
+    case JsonValueKind::Object:
+      writer.StartObject();
+      for (const JsonMember& m : container_->members) {
+        writer.PropertyName(m.name);
+        m.value.Write(writer);
+      }
+      writer.EndObject();
+      break;
+  }
+}
+
+std::string JsonValue::ToString(bool indented) const {
+  JsonTextWriter writer(indented);
+  Write(writer);
+  return writer.TakeText();
+}
+
+bool JsonValue::IsNumber() const {
+  return kind_ == JsonValueKind::Integer || kind_ == JsonValueKind::Float || kind_ == JsonValueKind::Double;
+}
+
+bool JsonValue::AsBool() const { return kind_ == JsonValueKind::Boolean && number_.b; }
+
+int64_t JsonValue::AsInt64() const {
+  return kind_ == JsonValueKind::Integer && !oversized_ ? number_.i : 0;
+}
+
+double JsonValue::AsDouble() const {
+  switch (kind_) {
+    case JsonValueKind::Integer: return oversized_ ? 0.0 : static_cast<double>(number_.i);
+    case JsonValueKind::Float: return number_.f;
+    case JsonValueKind::Double: return number_.d;
+    default: return 0.0;
+  }
+}
+
+float JsonValue::AsFloat() const {
+  return kind_ == JsonValueKind::Float ? number_.f : static_cast<float>(AsDouble());
+}
+
+const std::string& JsonValue::AsString() const {
+  return kind_ == JsonValueKind::String || oversized_ ? text_ : kEmpty;
+}
+
+size_t JsonValue::Size() const {
+  if (kind_ == JsonValueKind::Array) return container_->items.size();
+  if (kind_ == JsonValueKind::Object) return container_->members.size();
+  return 0;
+}
+
+const std::vector<JsonValue>& JsonValue::Items() const {
+  return kind_ == JsonValueKind::Array ? container_->items : kNoItems;
+}
+
+JsonValue& JsonValue::Append(JsonValue value) {
+  if (kind_ != JsonValueKind::Array) throw std::logic_error("Append on a JSON value that is not an array");
+  container_->items.push_back(std::move(value));
+  return container_->items.back();
+}
+
+const std::vector<JsonMember>& JsonValue::Members() const {
+  return kind_ == JsonValueKind::Object ? container_->members : kNoMembers;
+}
+
+size_t JsonValue::IndexOf(std::string_view key) const {
+  const auto& members = container_->members;
+  if (members.size() < kIndexFrom) {
+    for (size_t i = 0; i < members.size(); ++i)
+      if (members[i].name == key) return i;
+    return members.size();
+  }
+  auto& index = container_->index;
+  if (index.size() != members.size()) {
+    index.clear();
+    for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].name, i);
+  }
+  auto it = index.find(std::string(key));
+  return it == index.end() ? members.size() : it->second;
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+  if (kind_ != JsonValueKind::Object) return nullptr;
+  size_t i = IndexOf(key);
+  return i < container_->members.size() ? &container_->members[i].value : nullptr;
+}
+
+JsonValue* JsonValue::Find(std::string_view key) {
+  return const_cast<JsonValue*>(static_cast<const JsonValue*>(this)->Find(key));
+}
+
+JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
+  if (kind_ != JsonValueKind::Object) throw std::logic_error("Set on a JSON value that is not an object");
+  auto& members = container_->members;
+  size_t i = IndexOf(key);
+  if (i < members.size()) {
+    members[i].value = std::move(value);
+    return members[i].value;
+  }
+  members.push_back(JsonMember{std::string(key), std::move(value)});
+  if (!container_->index.empty()) container_->index.emplace(members.back().name, members.size() - 1);
+  return members.back().value;
+}
+
+bool JsonValue::Remove(std::string_view key) {
+  if (kind_ != JsonValueKind::Object) return false;
+  size_t i = IndexOf(key);
+  auto& members = container_->members;
+  if (i >= members.size()) return false;
+  members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
+  container_->index.clear();
+  return true;
+}
+
+bool JsonValue::operator==(const JsonValue& other) const {
+  if (kind_ != other.kind_ || oversized_ != other.oversized_) return false;
+  switch (kind_) {
+    case JsonValueKind::Null: return true;
+    case JsonValueKind::Boolean: return number_.b == other.number_.b;
+    case JsonValueKind::Integer: return oversized_ ? text_ == other.text_ : number_.i == other.number_.i;
+    case JsonValueKind::Float: return number_.f == other.number_.f;
+    case JsonValueKind::Double: return number_.d == other.number_.d;
+    case JsonValueKind::String: return text_ == other.text_;
+    case JsonValueKind::Array: return container_->items == other.container_->items;
+    case JsonValueKind::Object: return container_->members == other.container_->members;
+  }
+  return false;
+}
+
+}  // namespace engine::json
