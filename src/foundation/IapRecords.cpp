@@ -68,6 +68,7 @@ KX_RECORD(Kestrix::BaseGame::IapSubscriptionTransactionUpdate) {
 }
 
 KX_RECORD(Kestrix::BaseGame::IapSubscriptionData) {
+  c.Base<Kestrix::BaseGame::GameData>();
   c.Attribute(SerializableDataClassAttribute("IapSubscriptionData"));
   KX_FIELD("rev", Revision);
   KX_FIELD("subscriptions", Subscriptions);

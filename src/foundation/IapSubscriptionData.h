@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/GameData.h"
 #include "foundation/IapSubscription.h"
 #include "foundation/IapSubscriptionTransaction.h"
-#include "foundation/SerializableDataBase.h"
 
 namespace Kestrix::BaseGame {
 
@@ -14,7 +14,7 @@ namespace Kestrix::BaseGame {
 // the merge of transaction updates live here so that the proxy only forwards.
 // Bundle ids and stores compare as exact texts. Nothing here throws: a missing
 // subscription or transaction answers expired, not auto-renewing, "NOSUBSCRIPTION" or null.
-class IapSubscriptionData : public SerializableDataBase {
+class IapSubscriptionData : public GameData {
  public:
   static constexpr const char* NoSubscriptionStatus = "NOSUBSCRIPTION";
 
