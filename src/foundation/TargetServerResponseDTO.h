@@ -18,8 +18,8 @@ class TargetServerResponseDTO : public SerializableDataBase {
   Nullable<std::string> TargetServerUrl;
   Nullable<std::string> TargetPatchId;
   Nullable<std::string> TargetPatchSignature;
-  // An array, not a list: the record form declares it but never writes it.
-  std::vector<std::shared_ptr<TargetServerParameterDTO>> Parameters;
+  // Carried by the plain mapping only: it was never part of the record form.
+  Nullable<std::vector<std::shared_ptr<TargetServerParameterDTO>>> Parameters;
 };
 
 }  // namespace Kestrix::BaseGame::Redirection

@@ -141,8 +141,9 @@ TEST(ProtocolRecordsJsonTest, RoundTrips) {
          r->TargetServerUrl = "http://127.0.0.1:8080";
          r->TargetPatchId = "p1";
          r->TargetPatchSignature = "sig";
-         // An array member: declared in the record form but never written there.
-         r->Parameters.push_back(std::make_shared<TargetServerParameterDTO>());
+         // The plain mapping's member only: never written in the record form.
+         r->Parameters = std::vector<std::shared_ptr<TargetServerParameterDTO>>{
+             std::make_shared<TargetServerParameterDTO>()};
          return r;
        },
        R"({"s_t":"TargetServerResponseDTO","status":2,"redirect_server_name":"eu",)"
@@ -176,5 +177,5 @@ TEST(ProtocolRecordsJsonTest, RedirectRecordSkipsTheParameterArray) {
   auto r = Read<TargetServerResponseDTO>(R"({"status":1,"parameters":[{"key":"patch_url","value":"x"}]})");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->Status, 1);
-  EXPECT_TRUE(r->Parameters.empty());
+  EXPECT_FALSE(r->Parameters.has_value());
 }
