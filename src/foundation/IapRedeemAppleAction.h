@@ -1,14 +1,18 @@
 #pragma once
 #include <memory>
+#include <string>
 
+#include "foundation/BaseAction.h"
 #include "foundation/IapOneData.h"
 #include "foundation/IapStoreProduct.h"
-#include "foundation/BaseAction.h"
 
 namespace Kestrix::BaseGame {
 
 class IapRedeemAppleAction : public BaseAction {
  public:
+  // Text for log lines, with the proof of purchase hidden; never log the record text.
+  std::string ToLogString() const;
+
   std::shared_ptr<IapOneData> OneData;
   std::shared_ptr<IapStoreProduct> StoreProduct;
 };

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "foundation/OrderedMap.h"
 #include "foundation/BaseAction.h"
+#include "foundation/OrderedMap.h"
 
 namespace Kestrix::BaseGame {
 

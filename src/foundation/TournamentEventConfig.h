@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "foundation/CustomsObject.h"
-#include "foundation/TournamentReward.h"
 #include "foundation/SerializableDataBase.h"
+#include "foundation/TournamentReward.h"
 
 namespace Kestrix::BaseGame {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/TournamentPlayerStatus.h"
 #include "foundation/SerializableDataBase.h"
+#include "foundation/TournamentPlayerStatus.h"
 
 namespace Kestrix::BaseGame {
 

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "foundation/IapOneData.h"
+#include "foundation/IapRedeemAction.h"
+#include "foundation/IapRedeemAppleAction.h"
+#include "foundation/IapSubscribeAction.h"
 #include "foundation/IapTessaroReceipt.h"
 
 using namespace Kestrix::BaseGame;
@@ -33,4 +36,28 @@ TEST(IapLogTextTest, ProofOfPurchaseNeverAppearsInLogText) {
   EXPECT_NE(receiptText.find("RENEWING"), std::string::npos) << receiptText;
   // None stays visible as none, so a missing token can still be diagnosed.
   EXPECT_NE(IapOneData().ToLogString().find("token:null"), std::string::npos);
+}
+
+TEST(IapLogTextTest, PurchaseActionsHideTheirRecordsSecrets) {
+  auto one = std::make_shared<IapOneData>();
+  one->sku = "gold";
+  one->token = "SECRET-token";
+  one->signature = "SECRET-sig";
+  auto receipt = std::make_shared<IapTessaroReceipt>();
+  receipt->purchaseData = "SECRET-data";
+  IapRedeemAction redeem;
+  redeem.OneData = one;
+  redeem.TessaroReceipt = receipt;
+  IapRedeemAppleAction apple;
+  apple.OneData = one;
+  IapSubscribeAction subscribe;
+  subscribe.OneData = one;
+  subscribe.TessaroReceipt = receipt;
+  subscribe.Store = "google";
+  for (const std::string& text : {redeem.ToLogString(), apple.ToLogString(), subscribe.ToLogString()}) {
+    EXPECT_EQ(text.find("SECRET"), std::string::npos) << text;
+    EXPECT_NE(text.find("sku:gold"), std::string::npos) << text;
+  }
+  EXPECT_NE(subscribe.ToLogString().find("request_store:google"), std::string::npos);
+  EXPECT_NE(IapRedeemAction().ToLogString().find("one_data:null"), std::string::npos);
 }
