@@ -42,7 +42,8 @@ inline void RunRoundTrips(const std::vector<RoundTripCase>& cases) {
     std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> read;
     lib->SerializeFromJsonString(c.json, c.type, read);
     ASSERT_NE(read, nullptr) << c.name;
-    EXPECT_EQ(std::type_index(typeid(*read)), c.type) << c.name;
+    const Kestrix::BaseGame::SerializableDataBase& readRecord = *read;
+    EXPECT_EQ(std::type_index(typeid(readRecord)), c.type) << c.name;
     EXPECT_EQ(WriteAuto(*lib, read), c.json) << c.name;
   }
 }
