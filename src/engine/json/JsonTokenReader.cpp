@@ -225,6 +225,9 @@ struct JsonTokenReader::Impl {
       return;
     }
     buffer.assign(source.data(), source.size());
+    // RapidJSON's UTF-8 check takes up to three bytes past a sequence cut
+    // short by the end of the text: keep those reads inside the buffer.
+    buffer.append(4, '\0');
     // Record-shaped text has a token every 6 to 10 bytes.
     tokens.reserve(source.size() / 6 + 16);
     // Whitespace-only text has no tokens; it is not an error.

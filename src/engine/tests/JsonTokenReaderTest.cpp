@@ -123,6 +123,7 @@ TEST(JsonTokenReaderTest, MalformedTextIsAPositionedError) {
       {"lone surrogate", R"(["\ud800"])", 1, 1, 3},
       {"raw control character", "[\"a\x01\"]", 1, 1, 4},
       {"invalid UTF-8", "[\"a\xFF\"]", 1, 1, 4},
+      {"character cut by the end", "[\"\xE4\xB8", 1, 1, 3},
       {"second root value", "{} {}", 2, 1, 4},
       {"text after NUL", std::string("{}\0{}", 5), 2, 1, 3},
       {"leading zero", "[01]", 2, 1, 3},
