@@ -1,6 +1,9 @@
 #pragma once
-// Pull reader of JSON tokens over RapidJSON's reader. Numbers keep the kind
-// they were written in: Integer for digits only, Float for a fraction or exponent.
+// Pull reader of JSON tokens over RapidJSON's reader: its SAX pass fills a
+// flat token list (no tree) at the first Read, which hands the tokens out one
+// at a time. Numbers keep the kind they were written in: Integer for digits
+// only, Float for a fraction or exponent. A string that looks like a date is
+// a String.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
