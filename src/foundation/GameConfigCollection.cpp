@@ -266,7 +266,8 @@ void GameConfigCollection::LoadFromConfigDictionary(
     std::optional<ConfigType> type = FindConfigType(key);
     if (!type || !config) continue;
     const GameDataClassHierarchy* expected = lib->GetDataClassHierarchyByType(type->type);
-    const GameDataClassHierarchy* actual = lib->GetDataClassHierarchyByType(typeid(*config));
+    const GameConfigBase& given = *config;
+    const GameDataClassHierarchy* actual = lib->GetDataClassHierarchyByType(typeid(given));
     if (!expected || !actual || !actual->IsSameOrDerivedFrom(*expected))
       throw std::invalid_argument("GameConfig:" + key + " is a " + (actual ? actual->ClassName : "unregistered class") +
                                   ", not a " + (expected ? expected->ClassName : type->declaration->FullName()));

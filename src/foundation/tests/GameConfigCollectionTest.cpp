@@ -172,8 +172,10 @@ TEST_F(GameConfigCollectionTest, NewCollectionHoldsOneDefaultPerKeyInClassNameOr
   const std::vector<std::string> order = {"Alpha", "Beta", "Keyed", "AANote"};
   EXPECT_EQ(collection.GetAllConfigKeys(), order);
   for (const auto& key : order) EXPECT_EQ(collection.GetConfig(key)->ConfigKey, key);
-  EXPECT_EQ(typeid(*collection.GetConfig("Alpha")), typeid(AlphaConfig));
-  EXPECT_EQ(typeid(*collection.GetConfig("Beta")), typeid(BetaConfig)) << "the first class of a key wins";
+  const GameConfigBase& alpha = *collection.GetConfig("Alpha");
+  const GameConfigBase& beta = *collection.GetConfig("Beta");
+  EXPECT_EQ(typeid(alpha), typeid(AlphaConfig));
+  EXPECT_EQ(typeid(beta), typeid(BetaConfig)) << "the first class of a key wins";
   EXPECT_EQ(collection.ConfigVersion, "0");
 
   std::vector<std::string> signed_, shipped, cached;
