@@ -7,6 +7,7 @@
 
 #include "foundation/GameConfigAttribute.h"
 #include "foundation/IGameConfigServerOnly.h"
+#include "foundation/JsonUtil.h"
 #include "foundation/SerializableDataLibraryAccess.h"
 
 namespace Kestrix::BaseGame {
@@ -91,16 +92,13 @@ std::shared_ptr<GameConfigBase> NewConfig(const ConfigType& type) {
 
 bool IsServerOnly(const GameConfigBase& config) { return dynamic_cast<const IGameConfigServerOnly*>(&config); }
 
-PlainJsonSettings MakeItemSettings() {
-  PlainJsonSettings s;
-  s.typeNames = true;
-  s.replaceOnRead = true;
-  return s;
-}
-
 }  // namespace
 
-const PlainJsonSettings GameConfigCollection::gameConfigSerializerSettings = MakeItemSettings();
+const PlainJsonSettings GameConfigCollection::gameConfigSerializerSettings = [] {
+  PlainJsonSettings settings;
+  JsonUtil::CopySerializerSettingsTo(settings);
+  return settings;
+}();
 
 void GameConfigDerivative::Register(GameConfigDerivativeAttribute attribute, Factory factory) {
   DerivativeTypeDict& dict = DerivativeTypes();
