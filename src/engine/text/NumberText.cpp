@@ -81,7 +81,10 @@ template <typename T>
 std::optional<T> ParseInteger(std::string_view text) {
   text = Trim(text);
   // from_chars takes '-' but not '+'; a sign must be followed by digits.
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
   if (text.empty() || text.front() == '+') return std::nullopt;
   T value{};
   auto r = std::from_chars(text.data(), text.data() + text.size(), value, 10);
