@@ -1,6 +1,6 @@
 #include "game/config/DFANode.h"
 
-#include "game/config/Utf16Text.h"
+#include "engine/text/Utf.h"
 
 namespace LnF::Game::Config {
 
@@ -15,7 +15,7 @@ std::shared_ptr<DFANode> DFANode::Build(
   for (const auto& word : words) {
     if (!word || word->empty()) continue;
     DFANode* node = root.get();
-    for (char16_t unit : Utf8ToUtf16(*word)) {
+    for (char16_t unit : engine::text::Utf8ToUtf16(*word)) {
       auto& child = node->children[unit];
       if (!child) child = std::make_unique<DFANode>();
       node = child.get();

@@ -1,6 +1,6 @@
 #include "game/config/SensitiveWordConfig.h"
 
-#include "game/config/Utf16Text.h"
+#include "engine/text/Utf.h"
 
 namespace LnF::Game::Config {
 
@@ -11,7 +11,7 @@ void SensitiveWordConfig::PostLoad() {
 }
 
 bool SensitiveWordConfig::CheckSensitiveWord(std::string_view text) const {
-  return DFAMap && DFAMap->MatchAny(Utf8ToUtf16(text));
+  return DFAMap && DFAMap->MatchAny(engine::text::Utf8ToUtf16(text));
 }
 
 bool SensitiveWordConfig::CheckSensitiveWord(std::u16string_view text) const {
@@ -21,7 +21,7 @@ bool SensitiveWordConfig::CheckSensitiveWord(std::u16string_view text) const {
 Kestrix::BaseGame::OrderedMap<int32_t, int32_t> SensitiveWordConfig::GetAllSensitiveWords(
     std::string_view text) const {
   if (!DFAMap) return {};
-  return DFAMap->MatchAll(Utf8ToUtf16(text));
+  return DFAMap->MatchAll(engine::text::Utf8ToUtf16(text));
 }
 
 Kestrix::BaseGame::OrderedMap<int32_t, int32_t> SensitiveWordConfig::GetAllSensitiveWords(

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/Utf.h"
 #include "game/config/DFANode.h"
 #include "game/config/SensitiveWordConfig.h"
-#include "game/config/Utf16Text.h"
 
 using Kestrix::BaseGame::Nullable;
 using LnF::Game::Config::DFANode;
 using LnF::Game::Config::SensitiveWordConfig;
-using LnF::Game::Config::Utf8ToUtf16;
+using engine::text::Utf8ToUtf16;
 
 namespace {
 
@@ -132,23 +132,6 @@ TEST(DFANodeTest, AgreesWithBruteForceOnRandomTexts) {
   }
 }
 
-TEST(Utf16TextTest, InvalidUtf8BecomesReplacementUnits) {
-  struct Case {
-    const char* name;
-    std::string in;
-    std::u16string out;
-  };
-  const std::vector<Case> cases = {
-      {"stray continuation", "a\x80" "b", u"a\uFFFDb"},
-      {"truncated sequence", "a\xE4\xB8", u"a\uFFFD\uFFFD"},
-      {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
-      {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"invalid lead byte", "\xFF", u"\uFFFD"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.in), c.out) << c.name;
-}
-
 TEST(SensitiveWordConfigTest, TreeFollowsEveryLoad) {
   SensitiveWordConfig config;
   // Before any load there is no tree.
@@ -169,6 +152,8 @@ TEST(SensitiveWordConfigTest, TreeFollowsEveryLoad) {
   // Positions are UTF-16 units: the emoji before the word takes two.
   EXPECT_EQ(*config.GetAllSensitiveWords("\xF0\x9F\x98\x80" "ab").Find(2), 3);
   EXPECT_EQ(*config.GetAllSensitiveWords(u"\U0001F600ab").Find(2), 3);
+  // Player text that is not UTF-8 is matched, not refused: each bad byte is one unit.
+  EXPECT_EQ(*config.GetAllSensitiveWords("\xFF" "ab").Find(1), 2);
 
   // A later load without a word list answers like one that never had words.
   config.sensitiveWords.reset();
