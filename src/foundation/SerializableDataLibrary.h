@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/json/JsonValue.h"
 #include "foundation/ClassDeclarationBase.h"
 #include "foundation/EnumDeclarationBase.h"
 #include "foundation/GameDataClassField.h"
@@ -96,6 +97,29 @@ class SerializableDataLibrary {
     SerializeFromJsonString(text, typeid(T), record, options);
     return std::dynamic_pointer_cast<T>(record);
   }
+
+  // JSON trees (the local saves' form): the record rules of the text form with
+  // the tree's own differences. A null record gives true and none; a record
+  // whose class has no entry gives false and none.
+  bool SerializeToJsonObject(const SerializableDataBase* record, Nullable<engine::json::JsonValue>& tree) const;
+  bool SerializeToJsonObject(const std::shared_ptr<const SerializableDataBase>& record,
+                             Nullable<engine::json::JsonValue>& tree) const {
+    return SerializeToJsonObject(record.get(), tree);
+  }
+  // "s_t" at the top level. Always true.
+  bool SerializeToJsonObjectAuto(const SerializableDataBase* record, Nullable<engine::json::JsonValue>& tree) const;
+  // A null tree (or JSON null) gives true and null; a declared class without
+  // entry gives false and null. Throws SerializableDataException.
+  bool SerializeFromJsonObject(const engine::json::JsonValue* tree, std::type_index declaredType,
+                               std::shared_ptr<SerializableDataBase>& record) const;
+  template <class T>
+  std::shared_ptr<T> SerializeFromJsonObject(const engine::json::JsonValue& tree) const {
+    std::shared_ptr<SerializableDataBase> record;
+    SerializeFromJsonObject(&tree, typeid(T), record);
+    return std::dynamic_pointer_cast<T>(record);
+  }
+  // The class named by the tree's "s_t"; null when it is missing, empty or unregistered.
+  std::shared_ptr<SerializableDataBase> SerializeFromJsonObjectAuto(const engine::json::JsonValue& tree) const;
 
  private:
   void AddHierachyType(std::shared_ptr<GameDataClassHierarchy> entry, const std::string& qualifiedName);
