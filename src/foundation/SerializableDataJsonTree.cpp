@@ -19,6 +19,8 @@ using Shape = SerializableDataFieldCollectionType;
 using Kind = SerializableDataElementKind;
 using Method = SerializableDataFieldAttribute::SerializeMethod;
 
+const char kTooDeep[] = "record nesting is deeper than 256 levels";
+
 const char* KindName(JsonValueKind kind) {
   switch (kind) {
     case JsonValueKind::Null: return "Null";
@@ -143,8 +145,7 @@ class TreeWriter {
   Nullable<JsonValue> Record(const SerializableDataBase* r, const GameDataClassHierarchy* declared, int depth) const {
     if (!r) return std::nullopt;
     if (depth > SerializableDataLibrary::MaxRecordDepth)
-      throw SerializableDataException("records are nested deeper than " +
-                                      std::to_string(SerializableDataLibrary::MaxRecordDepth));
+      throw SerializableDataException(kTooDeep);
     const GameDataClassHierarchy* runtime = lib_.GetDataClassHierarchyByType(typeid(*r));
     if (runtime && !runtime->IsRecord && runtime != declared) runtime = nullptr;
     JsonValue out = JsonValue::MakeObject();
@@ -222,8 +223,7 @@ class TreeReader {
   std::shared_ptr<SerializableDataBase> Record(const JsonValue& tree, const GameDataClassHierarchy& declared,
                                                int depth) const {
     if (depth > SerializableDataLibrary::MaxRecordDepth)
-      throw SerializableDataException("records are nested deeper than " +
-                                      std::to_string(SerializableDataLibrary::MaxRecordDepth));
+      throw SerializableDataException(kTooDeep);
     const GameDataClassHierarchy* entry = &declared;
     if (const JsonValue* st = tree.Find(SerializableDataLibrary::JsonReservedClassTypeKey); st && IsPlain(*st)) {
       std::string name = PlainText(*st);

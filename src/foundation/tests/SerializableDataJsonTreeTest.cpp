@@ -164,6 +164,9 @@ TEST(JsonTreeWrite, WritesMembersInOrderWithNullElementsAndClassNames) {
             R"("mood":"Sad","mood_int":1,"perm":3,"leaf":{"s_t":"TreeSpecial","extra":false,"name":"s","n":0},)"
             R"("any":{"s_t":"TreeLeaf","name":null,"n":0},"shape":null,)"
             R"("leaves":[{"name":null,"n":0},null],"names":{"a":"x","b":null}})");
+  Nullable<std::string> text;
+  ASSERT_TRUE(Lib()->SerializeToJsonString(h.get(), text));
+  EXPECT_EQ(text, tree->ToString()) << "a tree turned into text reads like the text form";
   // The float stays a 32-bit value in the tree.
   EXPECT_EQ(tree->Find("ratio")->Kind(), engine::json::JsonValueKind::Float);
 }
@@ -291,6 +294,41 @@ TEST(JsonTreeRead, Failures) {
       {R"({"ratio":"fast"})", "Can not convert String to float: 'fast'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadError(c.json), c.error) << c.json;
+}
+
+// The same input through the text reader and the tree reader.
+TEST(JsonTreeRead, DiffersFromTextReader) {
+  Kestrix::BaseGame::JsonSerializeOptions lenient;
+  lenient.ignoreMissedClass = true;
+  auto text = [&](const std::string& json, const Kestrix::BaseGame::JsonSerializeOptions* options = nullptr) {
+    return Lib()->SerializeFromJsonString<Holder>(json, options);
+  };
+
+  EXPECT_EQ(text(R"({"season":2.7})")->season, 0);
+  EXPECT_EQ(ReadHolder(R"({"season":2.7})")->season, 3);
+
+  EXPECT_EQ(text(R"({"big":4.0})")->big, 0);
+  EXPECT_EQ(ReadHolder(R"({"big":4.0})")->big, 4);
+
+  EXPECT_EQ(text(R"({"ratio":3})")->ratio, 0.0f);
+  EXPECT_EQ(ReadHolder(R"({"ratio":3})")->ratio, 3.0f);
+
+  EXPECT_EQ(text("{}"), nullptr);
+  EXPECT_EQ(ReadHolder("{}")->season, 7);
+
+  auto lenientText = text(R"({"leaf":{"s_t":"NoSuchClass","n":1},"season":1})", &lenient);
+  ASSERT_NE(lenientText, nullptr);
+  EXPECT_EQ(lenientText->leaf, nullptr);
+  EXPECT_EQ(ReadError(R"({"leaf":{"s_t":"NoSuchClass","n":1},"season":1})"), "Can't find ClassHierarchyNoSuchClass");
+
+  EXPECT_FALSE(text(R"({"names":null,"season":1})")->names);
+  EXPECT_EQ(ReadError(R"({"names":null,"season":1})"), "Try to load 'string', but is not an Dictionary");
+
+  EXPECT_THROW(text(R"({"mood":"Furious"})"), SerializableDataException);
+  EXPECT_EQ(ReadHolder(R"({"mood":"Furious","season":1})")->mood, treetest::Mood::Calm);
+
+  EXPECT_EQ(text(R"({"leaves":[null]})")->leaves->size(), 1u);
+  EXPECT_EQ(ReadHolder(R"({"leaves":[null]})")->leaves->size(), 0u);
 }
 
 TEST(JsonTreeRead, TopLevel) {
