@@ -4,6 +4,7 @@
 #include "foundation/GameConfigAttribute.h"
 #include "foundation/GameConfigBase.h"
 #include "foundation/GameConfigItemAttribute.h"
+#include "foundation/PlainJsonRegistration.h"
 #include "foundation/SerializableDataRegistration.h"
 
 #include "game/config/AlbumConfig.h"
@@ -177,6 +178,11 @@ KX_RECORD(LnF::Game::SerializableData::DetailEpisodeConfig) {
 
 KX_RECORD(LnF::Game::SerializableData::DetailCommandConfig) {
   c.Attribute(Kestrix::BaseGame::SerializableDataClassAttribute("DetailCommandConfig"));
+  // The localized texts have no record key, but the plain mapping carries
+  // every public member, so a document may bring them.
+  KX_PLAIN("storyText", storyText);
+  KX_PLAIN("overridingName", overridingName);
+  KX_PLAIN("texts", texts);
   KX_FIELD("commandId", commandId);
   KX_FIELD("commandType", commandType);
   KX_FIELD("characterName", characterName);
