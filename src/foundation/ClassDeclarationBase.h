@@ -45,7 +45,9 @@ class ClassDeclarationBase {
   void SetModuleName(std::string name) { m_ModuleName = std::move(name); }
 
  protected:
-  ClassDeclarationBase(std::string fullName, std::type_index type) : m_FullName(std::move(fullName)), m_Type(type) {}
+  ClassDeclarationBase(std::string fullName, std::type_index type) : m_FullName(std::move(fullName)), m_Type(type) {
+    if (m_FullName.rfind("::", 0) == 0) m_FullName.erase(0, 2);
+  }
 
   std::string m_FullName;
   std::string m_ModuleName;

@@ -12,6 +12,7 @@
 
 #include "foundation/SerializableDataDeclarations.h"
 #include "foundation/SerializableDataLibrary.h"
+#include "foundation/SerializableDataLibraryAccess.h"
 #include "foundation/SerializableDataMemberTraits.h"
 
 namespace Kestrix::BaseGame {
@@ -34,11 +35,6 @@ std::string TypeName(std::type_index type) {
   std::string name = status == 0 && demangled ? demangled : type.name();
   std::free(demangled);
   return name;
-}
-
-std::shared_ptr<SerializableDataLibrary> Library() {
-  auto lib = SerializableDataLibrary::Instance();
-  return lib ? lib : SerializableDataLibrary::CreateInsance();
 }
 
 // The value as error texts show it, kept short.
@@ -127,7 +123,7 @@ std::unique_ptr<PlainClass> BuildRecordView(const GameDataClassHierarchy& entry,
 
 // The class a "$type" names, if it is declared and fits the declared type.
 const PlainClass* ResolveTypeName(const std::string& name, std::type_index declaredType, PlainJsonContext& context) {
-  auto lib = Library();
+  auto lib = CurrentSerializableDataLibrary();
   if (const GameDataClassHierarchy* named = lib->GetDataClassHierarchy(name); named && named->IsRecord) {
     const GameDataClassHierarchy* declared = lib->GetDataClassHierarchyByType(declaredType);
     if (!declared || !named->IsSameOrDerivedFrom(*declared))
@@ -227,7 +223,9 @@ class AccessorCodec final : public PlainMemberCodec {
     const SerializableDataMemberAccessor& a = *s_.accessor;
     if (s_.shape != Shape::Single) return a.SetEmpty(owner);
     switch (s_.kind) {
-      case Kind::String:
+      // A text has no value of its own but none, which is also what a cache
+      // entry leaves out; reading it back must not fail.
+      case Kind::String: Check(a.Set(owner, {}), context); return;
       case Kind::Object: context.Fail("Type '" + ElementLabel() + "' has no argument-less construction.");
       case Kind::Record: {
         const PlainClass* view = PlainJsonMapping::FindClass(s_.elementType);
@@ -413,7 +411,7 @@ const PlainMember* PlainClass::FindByMemberName(std::string_view memberName) con
 const PlainClass* PlainJsonMapping::FindClass(std::type_index type) {
   // The registry first: building it runs record declarations, which add their
   // KX_PLAIN members under the store's lock.
-  auto lib = Library();
+  auto lib = CurrentSerializableDataLibrary();
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   store.BuildPending();

@@ -183,7 +183,7 @@ class RecordTextReader {
         if (!named) {
           if (!options_.ignoreMissedClass) Fail("Can't find ClassHierarchy: '" + name + "'");
           current = nullptr;
-        } else if (current && !record && named->DerivesFrom(declared)) {
+        } else if (!record && named->DerivesFrom(declared)) {
           // Only before the first member: the record already created keeps its class.
           current = named;
         }
@@ -249,6 +249,8 @@ class RecordTextReader {
       case JsonTokenKind::StartObject:
       case JsonTokenKind::StartArray:
         return std::string("Unexpected token when parsing integer: ") + JsonTokenKindName(reader_.Kind()) + ".";
+      case JsonTokenKind::Null:
+        return "Could not convert to integer: null.";
       default:
         return "Could not convert to integer: " + TokenText() + ".";
     }

@@ -89,7 +89,8 @@ void FormatArg::AppendTo(std::string& out, std::string_view format) const {
       return;
     }
     bool negative = false;
-    AppendPadded(out, negative, Rounded(double_, negative), format.size());
+    std::string digits = Rounded(double_, negative);
+    AppendPadded(out, negative, std::move(digits), format.size());
     return;
   }
 

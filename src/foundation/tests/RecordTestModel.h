@@ -117,4 +117,124 @@ enum class Platform : int32_t {
 
 enum class Access : int32_t { None = 0, Read = 1, Write = 2, Admin = 4 };
 
+class Small : public SerializableDataBase {
+ public:
+  int32_t n = 0;
+  std::shared_ptr<Small> next;
+};
+
+class SmallDerived : public Small {
+ public:
+  Nullable<std::string> tag;
+};
+
+// Derives from a registered class but is declared nowhere.
+class SmallUndeclared : public Small {};
+
+// One member of every element kind in every shape.
+class Everything : public SerializableDataBase {
+ public:
+  int32_t i = 0;
+  int64_t l = 0;
+  uint8_t by = 0;
+  bool b = false;
+  float f = 0;
+  double d = 0;
+  Nullable<std::string> s;
+  Channel channel = Channel::None;
+  Channel channelInt = Channel::None;
+  Access access = Access::None;
+  Access accessText = Access::None;
+  std::shared_ptr<Small> small;
+  std::shared_ptr<SerializableDataBase> any;
+
+  Nullable<std::vector<int32_t>> ai;
+  Nullable<std::vector<int64_t>> al;
+  Nullable<std::vector<uint8_t>> aby;
+  Nullable<std::vector<bool>> ab;
+  Nullable<std::vector<float>> af;
+  Nullable<std::vector<double>> ad;
+  Nullable<std::vector<Nullable<std::string>>> as;
+  Nullable<std::vector<Channel>> achannel;
+  Nullable<std::vector<Channel>> achannelInt;
+  Nullable<std::vector<Access>> aaccess;
+  Nullable<std::vector<Access>> aaccessText;
+  Nullable<std::vector<std::shared_ptr<Small>>> asmall;
+  Nullable<std::vector<std::shared_ptr<SerializableDataBase>>> aany;
+
+  Nullable<OrderedMap<std::string, int32_t>> hi;
+  Nullable<OrderedMap<std::string, int64_t>> hl;
+  Nullable<OrderedMap<std::string, uint8_t>> hby;
+  Nullable<OrderedMap<std::string, bool>> hb;
+  Nullable<OrderedMap<std::string, float>> hf;
+  Nullable<OrderedMap<std::string, double>> hd;
+  Nullable<OrderedMap<std::string, Nullable<std::string>>> hs;
+  Nullable<OrderedMap<std::string, Channel>> hchannel;
+  Nullable<OrderedMap<std::string, Channel>> hchannelInt;
+  Nullable<OrderedMap<std::string, Access>> haccess;
+  Nullable<OrderedMap<std::string, Access>> haccessText;
+  Nullable<OrderedMap<std::string, std::shared_ptr<Small>>> hsmall;
+  Nullable<OrderedMap<std::string, std::shared_ptr<SerializableDataBase>>> hany;
+
+  Nullable<OrderedMap<int32_t, Nullable<std::string>>> byId;
+  uint16_t u16 = 0;  // no element kind: never written, skipped when read
+};
+
+// Version 2 of a layout, with members that come and go by version.
+class Versioned : public SerializableDataBase {
+ public:
+  int32_t always = 0;
+  int32_t since3 = 0;
+  int32_t until2 = 0;
+};
+
+inline Kestrix::BaseGame::SerializableDataLibrary::DeclarationList ModelDeclarations() {
+  using Kestrix::BaseGame::SerializableDataClassAttribute;
+  using Kestrix::BaseGame::SerializableDataFieldAttribute;
+  using Method = SerializableDataFieldAttribute::SerializeMethod;
+  auto list = BatchDeclarations();
+  SerializableDataClassAttribute v2;
+  v2.SetNowVersion(2);
+  Kestrix::BaseGame::SerializableDataLibrary::DeclarationList more = {
+      RT_DECLARE(rt::Small, c.Attribute(SerializableDataClassAttribute()); KX_FIELD("n", n); KX_FIELD("next", next);),
+      RT_DECLARE(rt::SmallDerived, c.Base<Small>(); c.Attribute(SerializableDataClassAttribute());
+                 KX_FIELD("tag", tag);),
+      RT_DECLARE(
+          rt::Everything, c.Attribute(SerializableDataClassAttribute()); KX_FIELD("i", i); KX_FIELD("l", l);
+          KX_FIELD("by", by); KX_FIELD("b", b); KX_FIELD("f", f); KX_FIELD("d", d); KX_FIELD("s", s);
+          KX_FIELD("channel", channel);
+          KX_FIELD_ATTR(SerializableDataFieldAttribute("channelInt").SetEnumSerializeMethod(Method::AsInt), channelInt);
+          KX_FIELD("access", access);
+          KX_FIELD_ATTR(SerializableDataFieldAttribute("accessText").SetEnumSerializeMethod(Method::AsString),
+                        accessText);
+          KX_FIELD("small", small); KX_FIELD("any", any);
+          KX_FIELD("ai", ai); KX_FIELD("al", al); KX_FIELD("aby", aby); KX_FIELD("ab", ab); KX_FIELD("af", af);
+          KX_FIELD("ad", ad); KX_FIELD("as", as); KX_FIELD("achannel", achannel);
+          KX_FIELD_ATTR(SerializableDataFieldAttribute("achannelInt").SetEnumSerializeMethod(Method::AsInt),
+                        achannelInt);
+          KX_FIELD("aaccess", aaccess);
+          KX_FIELD_ATTR(SerializableDataFieldAttribute("aaccessText").SetEnumSerializeMethod(Method::AsString),
+                        aaccessText);
+          KX_FIELD("asmall", asmall); KX_FIELD("aany", aany);
+          KX_FIELD("hi", hi); KX_FIELD("hl", hl); KX_FIELD("hby", hby); KX_FIELD("hb", hb); KX_FIELD("hf", hf);
+          KX_FIELD("hd", hd); KX_FIELD("hs", hs); KX_FIELD("hchannel", hchannel);
+          KX_FIELD_ATTR(SerializableDataFieldAttribute("hchannelInt").SetEnumSerializeMethod(Method::AsInt),
+                        hchannelInt);
+          KX_FIELD("haccess", haccess);
+          KX_FIELD_ATTR(SerializableDataFieldAttribute("haccessText").SetEnumSerializeMethod(Method::AsString),
+                        haccessText);
+          KX_FIELD("hsmall", hsmall); KX_FIELD("hany", hany);
+          KX_FIELD_INTKEYED("byId", byId); KX_FIELD("u16", u16);),
+      ::Kestrix::BaseGame::MakeClassDeclaration<rt::Versioned>(
+          "rt::Versioned", [v2](::Kestrix::BaseGame::ClassDeclaration<rt::Versioned>& c) {
+            c.Attribute(v2);
+            c.Field(SerializableDataFieldAttribute("always"), "always", &Versioned::always);
+            c.Field(SerializableDataFieldAttribute("since3").SetFromVersion(3), "since3", &Versioned::since3);
+            c.Field(SerializableDataFieldAttribute("until2").SetDeprecatedVersion(2), "until2", &Versioned::until2);
+          }),
+  };
+  list.insert(list.end(), more.begin(), more.end());
+  return list;
+}
+
 }  // namespace rt
