@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/json/JsonValue.h"
+#include "foundation/DeploymentSettings.h"
 #include "foundation/GameConfigBase.h"
 #include "foundation/GameConfigCollection.h"
 #include "foundation/SerializableDataLibrary.h"
@@ -70,11 +71,11 @@ inline std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> Load(const std::
   return collection;
 }
 
-// One registry and the signature key for the whole test binary.
+// One registry and the deployment settings for the whole test binary.
 inline void Prepare() {
   static const bool prepared = [] {
     Kestrix::BaseGame::SerializableDataLibrary::CreateInsance();
-    Kestrix::BaseGame::GameConfigBase::SetSignatureKey(SignatureKey());
+    Kestrix::BaseGame::DeploymentSettings::LoadCurrent(ContentDir() / "settings" / "deployment.json");
     return true;
   }();
   (void)prepared;
