@@ -295,10 +295,12 @@ TEST(RecordRegistration, FailuresNameTheClassesAndPublishNothing) {
 TEST(RecordRegistration, CreateInsancePublishesEachNewRegistry) {
   auto first = SerializableDataLibrary::CreateInsance();
   EXPECT_EQ(SerializableDataLibrary::Instance(), first);
-  auto second = SerializableDataLibrary::CreateInsance(rt::BatchDeclarations());
+  // The program already declares the real batch classes, so the stand-ins of
+  // the test model would collide with them here.
+  auto second = SerializableDataLibrary::CreateInsance();
   EXPECT_NE(second, first);
   EXPECT_EQ(SerializableDataLibrary::Instance(), second);
-  EXPECT_NE(second->GetDataClassHierarchy("SwitchEpisode"), nullptr);
+  EXPECT_NE(second->GetDataClassHierarchy("RecordRegistryGlobalProbe"), nullptr);
 }
 
 }  // namespace

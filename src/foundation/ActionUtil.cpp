@@ -1,0 +1,134 @@
+#include "foundation/ActionUtil.h"
+
+#include <cxxabi.h>
+
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/json/JsonTextWriter.h"
+#include "engine/json/JsonTokenReader.h"
+#include "foundation/SerializableDataLibrary.h"
+
+namespace Kestrix::BaseGame {
+
+namespace {
+
+using engine::json::JsonTextWriter;
+using engine::json::JsonTokenKind;
+using engine::json::JsonTokenReader;
+
+// Keys of the protocol records that hold credentials or proofs of purchase.
+constexpr std::array<std::string_view, 11> kRedactedKeys = {
+    "session_id",     "token",           "social_token", "bind_token",  "receipt",          "tessaro_receipt",
+    "purchase_data",  "original_json",   "signature",    "patch_signatue", "live_event_hashes",
+};
+
+std::string ClassNameOf(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                              std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+std::string RedactJson(std::string_view json);
+
+std::string Flatten(const SerializableDataBase* record) {
+  auto library = SerializableDataLibrary::Instance();
+  if (!library) throw std::runtime_error("the record registry has not been created");
+  Nullable<std::string> text;
+  library->SerializeToJsonStringAuto(record, text);
+  return RedactJson(text.value_or(""));
+}
+
+void CopyScalar(const JsonTokenReader& reader, JsonTextWriter& writer) {
+  switch (reader.Kind()) {
+    case JsonTokenKind::Integer:
+      if (reader.IntegerOverflow())
+        writer.String(reader.RawNumber());
+      else
+        writer.Integer(reader.IntegerValue());
+      break;
+    case JsonTokenKind::Float: writer.Double(reader.FloatValue()); break;
+    case JsonTokenKind::String: writer.String(reader.StringValue()); break;
+    case JsonTokenKind::Boolean: writer.Boolean(reader.BooleanValue()); break;
+    default: writer.Null(); break;
+  }
+}
+
+bool IsRedactedKey(std::string_view key) {
+  for (std::string_view k : kRedactedKeys)
+    if (k == key) return true;
+  return false;
+}
+
+// The JSON text with the values of credential keys replaced.
+std::string RedactJson(std::string_view json) {
+  if (json.empty()) return std::string();
+  JsonTokenReader reader(json);
+  JsonTextWriter writer;
+  while (reader.Read()) {
+    switch (reader.Kind()) {
+      case JsonTokenKind::StartObject: writer.StartObject(); break;
+      case JsonTokenKind::EndObject: writer.EndObject(); break;
+      case JsonTokenKind::StartArray: writer.StartArray(); break;
+      case JsonTokenKind::EndArray: writer.EndArray(); break;
+      case JsonTokenKind::PropertyName: {
+        writer.PropertyName(reader.StringValue());
+        if (!IsRedactedKey(reader.StringValue())) break;
+        if (!reader.Read()) throw std::runtime_error("unexpected end of JSON text");
+        // An absent credential stays visible as null; anything else is hidden whole.
+        if (reader.Kind() == JsonTokenKind::Null) {
+          writer.Null();
+        } else {
+          reader.SkipValue();
+          writer.String("<redacted>");
+        }
+        break;
+      }
+      default: CopyScalar(reader, writer); break;
+    }
+  }
+  return writer.TakeText();
+}
+
+}  // namespace
+
+std::string ActionUtil::ActionNameToShort(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+std::string ActionUtil::FlattenAction(const std::shared_ptr<const BaseAction>& action) {
+  if (!action) return "null";
+  try {
+    return Flatten(action.get());
+  } catch (const std::exception& e) {
+    return "Action" + ClassNameOf(typeid(*action)) + " failed to flatten: " + e.what();
+  }
+}
+
+std::string ActionUtil::FlattenAction(const std::shared_ptr<const ActionItem>& item) {
+  if (!item) return "null";
+  try {
+    return Flatten(item.get());
+  } catch (const std::exception& e) {
+    std::string actionClass = item->Action ? ClassNameOf(typeid(*item->Action)) : std::string("null");
+    return "Action" + actionClass + " failed to flatten: " + e.what();
+  }
+}
+
+std::string ActionUtil::FlattenResponse(const std::shared_ptr<const BaseActionResponse>& response) {
+  if (!response) return "null";
+  try {
+    return Flatten(response.get());
+  } catch (const std::exception& e) {
+    std::string resultClass = response->Result ? ClassNameOf(typeid(*response->Result)) : std::string("null");
+    return "Response" + resultClass + ":" + std::to_string(response->ErrorCode) + ":" +
+           response->ErrorMessage.value_or("") + " failed to flatten: " + e.what();
+  }
+}
+
+}  // namespace Kestrix::BaseGame

@@ -1,0 +1,12 @@
+#include "foundation/PullMessagesAction.h"
+
+#include "foundation/ActionAttribute.h"
+#include "foundation/ActionParameterAttribute.h"
+#include "foundation/SerializableDataRegistration.h"
+
+KX_RECORD(Kestrix::BaseGame::PullMessagesAction) {
+  using namespace Kestrix::BaseGame;
+  c.Base<BaseAction>();
+  c.Attribute(ActionAttribute(ActionChannel::Player));
+  KX_PROPERTY_ATTR(ActionParameterAttribute("start_list"), startList);
+}
