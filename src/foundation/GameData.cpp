@@ -1,0 +1,13 @@
+#include "foundation/GameData.h"
+
+#include "foundation/SerializableDataRegistration.h"
+
+namespace Kestrix::BaseGame {
+
+GameData::~GameData() = default;
+
+}  // namespace Kestrix::BaseGame
+
+KX_RECORD(Kestrix::BaseGame::GameData) {
+  c.Attribute(Kestrix::BaseGame::SerializableDataClassAttribute("GameData"));
+}

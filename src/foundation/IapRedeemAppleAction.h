@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "foundation/IapOneData.h"
+#include "foundation/IapStoreProduct.h"
+#include "foundation/BaseAction.h"
+
+namespace Kestrix::BaseGame {
+
+class IapRedeemAppleAction : public BaseAction {
+ public:
+  std::shared_ptr<IapOneData> OneData;
+  std::shared_ptr<IapStoreProduct> StoreProduct;
+};
+
+}  // namespace Kestrix::BaseGame
