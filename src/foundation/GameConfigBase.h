@@ -2,20 +2,34 @@
 // Base of every configuration record. Its items (members declared with
 // GameConfigItemAttribute) are the configuration's JSON object; its record
 // text, with "config_key" last, is what the signature covers.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/json/JsonValue.h"
+#include "foundation/PlainJsonRegistration.h"
 #include "foundation/SerializableDataBase.h"
-
-namespace engine::json {
-class JsonValue;
-}
 
 namespace Kestrix::BaseGame {
 
-struct GameConfigItemInfo;
-struct GameConfigCacheInfo;
+// A configuration item: its name in the JSON object and how its value maps.
+struct GameConfigItemInfo {
+  std::string ItemName;
+  const PlainMember* ItemFieldInfo = nullptr;
+};
+
+// A cache map filled from a list member of the same class.
+struct GameConfigCacheInfo {
+  std::string ReferenceFieldName;
+  std::string MemberName;
+  // The list member named by ReferenceFieldName; null when the class has none.
+  std::shared_ptr<const SerializableDataMemberAccessor> Reference;
+  SerializableDataFieldCollectionType ReferenceShape = SerializableDataFieldCollectionType::None;
+  // Stores the elements, by key, into the map member.
+  std::function<void(SerializableDataBase&, std::vector<std::pair<std::string, std::shared_ptr<SerializableDataBase>>>)>
+      Store;
+};
 
 class GameConfigBase : public SerializableDataBase {
  public:
@@ -28,7 +42,8 @@ class GameConfigBase : public SerializableDataBase {
 
   // Called after every load that touches the configuration.
   virtual void PostLoad();
-  // Lower-case hex HMAC-MD5 of ToJson(); recomputed on every call.
+  // Lower-case hex HMAC-MD5 of ToJson() under the deployment's configuration
+  // signature key; recomputed on every call.
   virtual std::string GetSignature() const;
 
   // Compact record text without a top-level "s_t".
@@ -37,17 +52,24 @@ class GameConfigBase : public SerializableDataBase {
   // One key per item whose value is not none, in item order.
   engine::json::JsonValue ToJObject() const;
   // Sets every item from the object; an item the object lacks gets a new
-  // empty value. Throws on a value that cannot be mapped.
+  // value of its type. Throws PlainJsonException on a value that cannot be
+  // mapped, and then changes nothing.
   void FromJObject(const engine::json::JsonValue& object);
-  // Rebuilds every cache map from the list it references.
+  // Rebuilds every cache map from the list it references. Throws
+  // std::runtime_error on a list that is none, an element without a key or a
+  // repeated key; that map is then left as it was.
   void UpdateAutoCacheFields();
 
   // The runtime class's items and cache members, found once per class.
   const std::vector<GameConfigItemInfo>& AutoItemInfos() const;
   const std::vector<GameConfigCacheInfo>& AutoCacheInfos() const;
 
-  // The shared signature key (a deployment setting, never a literal).
-  static void SetSignatureKey(std::string key);
+  // A JSON value mapped to M as configuration items are.
+  template <class M>
+  static M PropertyFromJObject(const engine::json::JsonValue& value) {
+    return PlainValueFromTree<M>(value, ItemSerializerSettings());
+  }
+  static const PlainJsonSettings& ItemSerializerSettings();
 };
 
 }  // namespace Kestrix::BaseGame

@@ -2,27 +2,6 @@
 
 namespace Kestrix::BaseGame {
 
-namespace {
-
-PlainJsonSettings MakeDefault() {
-  PlainJsonSettings s;
-  s.typeNames = true;
-  s.replaceOnRead = true;
-  return s;
-}
-
-PlainJsonSettings MakeIgnoring() {
-  PlainJsonSettings s;
-  s.typeNames = true;
-  s.ignoreErrors = true;
-  return s;
-}
-
-}  // namespace
-
-const PlainJsonSettings JsonUtil::DefaultSerializerSettings = MakeDefault();
-const PlainJsonSettings JsonUtil::IgnoreParsingErrorSerializerSettings = MakeIgnoring();
-
 std::string JsonUtil::SerializeObject(const SerializableDataBase& obj) {
   return PlainJsonMapping::Serialize(&obj, typeid(obj), DefaultSerializerSettings);
 }

@@ -16,9 +16,9 @@ class JsonUtil {
  public:
   // Type names where a value's class differs from the declared one; nested
   // objects and collections replaced, not merged, when reading into an object.
-  static const PlainJsonSettings DefaultSerializerSettings;
+  static constexpr PlainJsonSettings DefaultSerializerSettings{.typeNames = true, .replaceOnRead = true};
   // The same type names; a member that cannot be read is skipped.
-  static const PlainJsonSettings IgnoreParsingErrorSerializerSettings;
+  static constexpr PlainJsonSettings IgnoreParsingErrorSerializerSettings{.typeNames = true, .ignoreErrors = true};
 
   // Throws engine::json::JsonReaderException or PlainJsonException.
   template <class T>

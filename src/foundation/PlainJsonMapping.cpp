@@ -3,15 +3,17 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/text/NumberText.h"
+#include "engine/text/TextHelpers.h"
 #include "foundation/SerializableDataDeclarations.h"
 #include "foundation/SerializableDataLibrary.h"
+#include "foundation/SerializableDataLibraryAccess.h"
 #include "foundation/SerializableDataMemberTraits.h"
 
 namespace Kestrix::BaseGame {
@@ -36,11 +38,6 @@ std::string TypeName(std::type_index type) {
   return name;
 }
 
-std::shared_ptr<SerializableDataLibrary> Library() {
-  auto lib = SerializableDataLibrary::Instance();
-  return lib ? lib : SerializableDataLibrary::CreateInsance();
-}
-
 // The value as error texts show it, kept short.
 std::string ValueText(const JsonValue& v) {
   if (v.IsNull()) return "{null}";
@@ -50,10 +47,7 @@ std::string ValueText(const JsonValue& v) {
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
+  return a.size() == b.size() && engine::text::AsciiToLower(a) == engine::text::AsciiToLower(b);
 }
 
 const JsonValue* FindMember(const JsonValue& object, const std::string& name, bool caseInsensitive) {
@@ -127,21 +121,25 @@ std::unique_ptr<PlainClass> BuildRecordView(const GameDataClassHierarchy& entry,
 
 // The class a "$type" names, if it is declared and fits the declared type.
 const PlainClass* ResolveTypeName(const std::string& name, std::type_index declaredType, PlainJsonContext& context) {
-  auto lib = Library();
+  auto lib = CurrentSerializableDataLibrary();
   if (const GameDataClassHierarchy* named = lib->GetDataClassHierarchy(name); named && named->IsRecord) {
     const GameDataClassHierarchy* declared = lib->GetDataClassHierarchyByType(declaredType);
     if (!declared || !named->IsSameOrDerivedFrom(*declared))
       context.Fail("Type specified in JSON '" + name + "' is not compatible with '" + TypeName(declaredType) + "'.");
     return PlainJsonMapping::FindClass(named->ClassType);
   }
-  PlainJsonMapping::FindClass(declaredType);  // builds the plain declarations
-  Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  auto it = store.plainByName.find(name);
-  if (it == store.plainByName.end()) context.Fail("Type specified in JSON '" + name + "' was not resolved.");
-  if (it->second->type != declaredType && declaredType != std::type_index(typeid(SerializableDataBase)))
+  const PlainClass* plain = nullptr;
+  {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.BuildPending();
+    auto it = store.plainByName.find(name);
+    if (it != store.plainByName.end()) plain = it->second;
+  }
+  if (!plain) context.Fail("Type specified in JSON '" + name + "' was not resolved.");
+  if (plain->type != declaredType && declaredType != std::type_index(typeid(SerializableDataBase)))
     context.Fail("Type specified in JSON '" + name + "' is not compatible with '" + TypeName(declaredType) + "'.");
-  return it->second;
+  return plain;
 }
 
 class AccessorCodec final : public PlainMemberCodec {
@@ -227,7 +225,9 @@ class AccessorCodec final : public PlainMemberCodec {
     const SerializableDataMemberAccessor& a = *s_.accessor;
     if (s_.shape != Shape::Single) return a.SetEmpty(owner);
     switch (s_.kind) {
-      case Kind::String:
+      // A text has no value of its own but none, which is also what a cache
+      // entry leaves out; reading it back must not fail.
+      case Kind::String: Check(a.Set(owner, {}), context); return;
       case Kind::Object: context.Fail("Type '" + ElementLabel() + "' has no argument-less construction.");
       case Kind::Record: {
         const PlainClass* view = PlainJsonMapping::FindClass(s_.elementType);
@@ -352,9 +352,15 @@ class AccessorCodec final : public PlainMemberCodec {
         context.Fail("Requested value '" + v.AsString() + "' was not found in '" + ElementLabel() + "'.");
       }
       case Kind::Float:
-      case Kind::Double:
-        if (!v.IsNumber() || v.IsOversizedInteger()) Mismatch(v, ElementLabel(), context);
-        return v.AsDouble();
+      case Kind::Double: {
+        // Not-a-number and the infinities are written as the strings "NaN", "Infinity" and "-Infinity".
+        if (v.IsString()) {
+          if (auto d = engine::text::ParseDouble(v.AsString())) return *d;
+        } else if (v.IsNumber() && !v.IsOversizedInteger()) {
+          return v.AsDouble();
+        }
+        Mismatch(v, ElementLabel(), context);
+      }
       case Kind::Bool:
         if (v.Kind() != JsonValueKind::Boolean) Mismatch(v, "bool", context);
         return v.AsBool();
@@ -413,7 +419,7 @@ const PlainMember* PlainClass::FindByMemberName(std::string_view memberName) con
 const PlainClass* PlainJsonMapping::FindClass(std::type_index type) {
   // The registry first: building it runs record declarations, which add their
   // KX_PLAIN members under the store's lock.
-  auto lib = Library();
+  auto lib = CurrentSerializableDataLibrary();
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   store.BuildPending();
@@ -465,17 +471,18 @@ std::shared_ptr<SerializableDataBase> PlainJsonMapping::ReadObject(const JsonVal
                                                                    PlainJsonContext& context) {
   if (value.IsNull()) return nullptr;
   const PlainClass* view = FindClass(declaredType);
-  std::string label = view ? view->name : TypeName(declaredType);
-  if (!value.IsObject()) context.Fail("Error converting value " + ValueText(value) + " to type '" + label + "'.");
+  auto label = [&] { return view ? view->name : TypeName(declaredType); };
+  if (!value.IsObject()) context.Fail("Error converting value " + ValueText(value) + " to type '" + label() + "'.");
   if (context.Settings().typeNames) {
     if (const JsonValue* name = value.Find(TypeNameKey)) {
       if (!name->IsString()) context.Fail("Type name in JSON must be a string.");
       view = ResolveTypeName(name->AsString(), declaredType, context);
     }
   }
-  if (!view) context.Fail("Type '" + label + "' is not declared for the plain mapping.");
+  if (!view) context.Fail("Type '" + label() + "' is not declared for the plain mapping.");
   std::shared_ptr<SerializableDataBase> target;
-  if (existing && !context.Settings().replaceOnRead && std::type_index(typeid(*existing)) == view->type) {
+  const SerializableDataBase* current = existing.get();
+  if (current && !context.Settings().replaceOnRead && std::type_index(typeid(*current)) == view->type) {
     target = std::move(existing);
   } else {
     if (view->create) target = view->create();

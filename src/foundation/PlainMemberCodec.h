@@ -54,8 +54,8 @@ class PlainMemberCodec {
   virtual void Read(SerializableDataBase& owner, const engine::json::JsonValue& value,
                     PlainJsonContext& context) const = 0;
   // A new value made by argument-less construction: an empty list or map, a
-  // record with its constructed values, 0 or false. Texts and abstract classes
-  // have none; that throws PlainJsonException.
+  // record with its constructed values, 0 or false, none for a text. Throws
+  // PlainJsonException for a class that cannot be created.
   virtual void SetNew(SerializableDataBase& owner, PlainJsonContext& context) const = 0;
   // Moves the value of the same member of another object of the class into owner.
   virtual void Take(SerializableDataBase& owner, SerializableDataBase& from) const = 0;

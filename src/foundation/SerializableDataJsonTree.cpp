@@ -6,6 +6,7 @@
 
 #include "engine/json/JsonTextWriter.h"
 #include "engine/text/NumberText.h"
+#include "engine/text/TextHelpers.h"
 #include "foundation/SerializableDataLibrary.h"
 #include "foundation/SerializableDataMemberTraits.h"
 
@@ -96,21 +97,15 @@ bool ToDouble(const JsonValue& v, double& out) {
   }
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 bool ToBool(const JsonValue& v, bool& out) {
   if (v.Kind() == JsonValueKind::Boolean) {
     out = v.AsBool();
     return true;
   }
   if (v.IsString()) {
-    if (EqualsIgnoreCase(v.AsString(), "true")) return out = true, true;
-    if (EqualsIgnoreCase(v.AsString(), "false")) return out = false, true;
+    std::string text = engine::text::AsciiToLower(v.AsString());
+    if (text == "true") return out = true, true;
+    if (text == "false") return out = false, true;
   }
   return false;
 }

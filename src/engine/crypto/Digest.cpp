@@ -4,6 +4,9 @@
 #include <openssl/hmac.h>
 #include <openssl/md5.h>
 
+#include <climits>
+#include <stdexcept>
+
 namespace engine::crypto {
 
 std::string ToHex(std::string_view bytes) {
@@ -17,10 +20,18 @@ std::string ToHex(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// OpenSSL takes a null key as "no key given" and fails; an empty key is valid.
+const char* NonNull(std::string_view bytes) { return bytes.data() ? bytes.data() : ""; }
+
+}  // namespace
+
 std::string Md5Raw(std::string_view data) {
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  EVP_Digest(data.data(), data.size(), md, &len, EVP_md5(), nullptr);
+  if (!EVP_Digest(NonNull(data), data.size(), md, &len, EVP_md5(), nullptr))
+    throw std::runtime_error("MD5 digest failed");
   return std::string(reinterpret_cast<char*>(md), len);
 }
 
@@ -29,8 +40,10 @@ std::string Md5Hex(std::string_view data) { return ToHex(Md5Raw(data)); }
 static std::string Hmac(const EVP_MD* md, std::string_view key, std::string_view data) {
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  HMAC(md, key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(data.data()), data.size(), out, &len);
+  if (key.size() > static_cast<size_t>(INT_MAX) ||
+      !HMAC(md, NonNull(key), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(NonNull(data)),
+            data.size(), out, &len))
+    throw std::runtime_error("HMAC failed");
   return std::string(reinterpret_cast<char*>(out), len);
 }
 
@@ -47,6 +60,8 @@ std::string HmacSha256Hex(std::string_view key, std::string_view data) {
 }
 
 std::string Base64Encode(std::string_view bytes) {
+  if (bytes.size() > static_cast<size_t>(INT_MAX) / 4 * 3) throw std::length_error("Base64 input too long");
+  // EVP_EncodeBlock also writes a NUL after the text: the string's own terminator.
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');
   int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                           reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -56,7 +71,7 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
+  if (text.size() % 4 != 0 || text.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||

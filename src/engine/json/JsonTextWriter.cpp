@@ -1,6 +1,7 @@
 #include "engine/json/JsonTextWriter.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -11,10 +12,35 @@ namespace engine::json {
 namespace {
 
 // A number text without point or exponent would read back as an integer.
-std::string WithPoint(std::string text) {
-  if (text.find_first_of(".E") == std::string::npos) text += ".0";
-  return text;
+size_t WithPoint(char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (text[i] == '.' || text[i] == 'E') return n;
+  text[n] = '.';
+  text[n + 1] = '0';
+  return n + 2;
 }
+
+// Room for the number and the ".0".
+constexpr size_t kNumberRoom = text::kNumberTextMax + 2;
+
+size_t FloatText(char* buf, float value) {
+  size_t n = text::FormatRoundTrip(buf, value, 7, 9);
+  return std::isfinite(value) ? WithPoint(buf, n) : n;
+}
+
+size_t DoubleText(char* buf, double value) {
+  size_t n = text::FormatRoundTrip(buf, value, 15, 17);
+  return std::isfinite(value) ? WithPoint(buf, n) : n;
+}
+
+// Bytes written as they are inside a string: printable ASCII but '"' and '\\'.
+struct PlainTable {
+  bool plain[256] = {};
+  constexpr PlainTable() {
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  }
+};
+constexpr PlainTable kPlain;
 
 // Length of a well-formed UTF-8 sequence at p, or 0 when it is not one.
 size_t SequenceLength(const unsigned char* p, size_t left) {
@@ -48,35 +74,40 @@ void AppendUnicodeEscape(std::string& out, unsigned cp) {
 }  // namespace
 
 std::string FormatFloat(float value) {
-  if (!std::isfinite(value)) return text::FormatGeneral(value, 7);
-  std::string shortText = text::FormatGeneral(value, 7);
-  float back = 0;
-  auto r = std::from_chars(shortText.data(), shortText.data() + shortText.size(), back);
-  if (r.ec == std::errc() && back == value) return WithPoint(std::move(shortText));
-  return WithPoint(text::FormatGeneral(value, 9));
+  char buf[kNumberRoom];
+  return std::string(buf, FloatText(buf, value));
 }
 
 std::string FormatDouble(double value) {
-  if (!std::isfinite(value)) return text::FormatGeneral(value, 15);
-  std::string shortText = text::FormatGeneral(value, 15);
-  double back = 0;
-  auto r = std::from_chars(shortText.data(), shortText.data() + shortText.size(), back);
-  if (r.ec == std::errc() && back == value) return WithPoint(std::move(shortText));
-  return WithPoint(text::FormatGeneral(value, 17));
+  char buf[kNumberRoom];
+  return std::string(buf, DoubleText(buf, value));
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  size_t size = text.size();
+  const size_t size = text.size();
   size_t i = 0;
   while (i < size) {
-    unsigned char c = p[i];
-    if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-      size_t start = i;
-      while (i < size && p[i] >= 0x20 && p[i] != '"' && p[i] != '\\' && p[i] < 0x80) ++i;
-      out.append(text.data() + start, i - start);
-      continue;
+    // A run of bytes that go as they are: printable ASCII and well-formed
+    // UTF-8 other than the three line-break characters that are escaped.
+    size_t start = i;
+    while (i < size) {
+      unsigned char c = p[i];
+      if (kPlain.plain[c]) {
+        ++i;
+        continue;
+      }
+      if (c < 0x80) break;
+      size_t n = SequenceLength(p + i, size - i);
+      if (n == 0 || (n == 2 && c == 0xC2 && p[i + 1] == 0x85) ||
+          (n == 3 && c == 0xE2 && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9)))
+        break;
+      i += n;
     }
+    if (i > start) out.append(text.data() + start, i - start);
+    if (i >= size) break;
+
+    unsigned char c = p[i];
     switch (c) {
       case '"': out += "\\\""; ++i; continue;
       case '\\': out += "\\\\"; ++i; continue;
@@ -93,20 +124,17 @@ void AppendEscaped(std::string& out, std::string_view text) {
       continue;
     }
     size_t n = SequenceLength(p + i, size - i);
-    if (n == 0) {
+    if (n == 2) {  // U+0085
+      AppendUnicodeEscape(out, 0x85);
+      i += 2;
+    } else if (n == 3) {  // U+2028 or U+2029
+      AppendUnicodeEscape(out, p[i + 2] == 0xA8 ? 0x2028 : 0x2029);
+      i += 3;
+    } else {
       // Bytes that are not UTF-8 become U+FFFD, so the text always reads back.
       out += "\xEF\xBF\xBD";
       ++i;
-      continue;
     }
-    if (n == 2 && c == 0xC2 && p[i + 1] == 0x85) {
-      AppendUnicodeEscape(out, 0x85);
-    } else if (n == 3 && c == 0xE2 && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9)) {
-      AppendUnicodeEscape(out, p[i + 2] == 0xA8 ? 0x2028 : 0x2029);
-    } else {
-      out.append(text.data() + i, n);
-    }
-    i += n;
   }
 }
 
@@ -118,6 +146,10 @@ std::string JsonTextWriter::TakeText() {
   counts_.clear();
   afterName_ = false;
   return text;
+}
+
+void JsonTextWriter::Grow(size_t extra) {
+  out_.reserve(std::max(out_.capacity() * 4, out_.size() + extra));
 }
 
 void JsonTextWriter::NewLine() {
@@ -162,6 +194,7 @@ void JsonTextWriter::EndArray() {
 }
 
 void JsonTextWriter::PropertyName(std::string_view name) {
+  Room(name.size() + 8);
   BeforeValue();
   out_.push_back('"');
   AppendEscaped(out_, name);
@@ -170,6 +203,7 @@ void JsonTextWriter::PropertyName(std::string_view name) {
 }
 
 void JsonTextWriter::String(std::string_view value) {
+  Room(value.size() + 8);
   BeforeValue();
   out_.push_back('"');
   AppendEscaped(out_, value);
@@ -177,6 +211,7 @@ void JsonTextWriter::String(std::string_view value) {
 }
 
 void JsonTextWriter::Integer(int64_t value) {
+  Room(24);
   BeforeValue();
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, value);
@@ -194,15 +229,21 @@ void JsonTextWriter::RawNumber(std::string_view digits) {
 }
 
 void JsonTextWriter::Float(float value) {
-  if (!std::isfinite(value)) return String(FormatFloat(value));
+  char buf[kNumberRoom];
+  size_t n = FloatText(buf, value);
+  if (!std::isfinite(value)) return String(std::string_view(buf, n));
+  Room(n + 4);
   BeforeValue();
-  out_ += FormatFloat(value);
+  out_.append(buf, n);
 }
 
 void JsonTextWriter::Double(double value) {
-  if (!std::isfinite(value)) return String(FormatDouble(value));
+  char buf[kNumberRoom];
+  size_t n = DoubleText(buf, value);
+  if (!std::isfinite(value)) return String(std::string_view(buf, n));
+  Room(n + 4);
   BeforeValue();
-  out_ += FormatDouble(value);
+  out_.append(buf, n);
 }
 
 void JsonTextWriter::Boolean(bool value) {

@@ -34,6 +34,12 @@ class JsonTextWriter {
  private:
   void BeforeValue();
   void NewLine();
+  // Room for `extra` more bytes. The text grows fourfold at a time: large
+  // texts then copy (and fault in) far fewer pages than with doubling.
+  void Room(size_t extra) {
+    if (out_.capacity() - out_.size() < extra) Grow(extra);
+  }
+  void Grow(size_t extra);
 
   std::string out_;
   bool indented_;

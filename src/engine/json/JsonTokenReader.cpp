@@ -4,6 +4,7 @@
 #include <rapidjson/reader.h>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -13,12 +14,52 @@ namespace engine::json {
 
 namespace {
 
-// Containers deeper than this are refused: readers above recurse per level.
+// Containers deeper than this are refused. RapidJSON's recursive parser (the
+// fast one) and the readers above recurse per level, so this bounds the stack.
 constexpr int kMaxDepth = 256;
 
-constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                                 rapidjson::kParseNumbersAsStringsFlag |
-                                 rapidjson::kParseValidateEncodingFlag;
+constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+// Text that is not all well-formed UTF-8 is parsed with RapidJSON's own
+// check, which places the error.
+constexpr unsigned kCheckedParseFlags = kParseFlags | rapidjson::kParseValidateEncodingFlag;
+
+// Whether the text is well-formed UTF-8 (surrogates and overlong forms not).
+bool IsUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    // Eight ASCII bytes at a time.
+    if (i + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t n;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
+    else return false;
+    if (size - i < n) return false;
+    for (size_t k = 1; k < n; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += n;
+  }
+  return true;
+}
 
 struct Token {
   JsonTokenKind kind;
@@ -28,25 +69,14 @@ struct Token {
   uint32_t end;      // offset in the source text just after the token
 };
 
-// The source as RapidJSON reads it in place. Copy optimization off, so that
-// Tell() on this object follows the parse inside strings and numbers too.
-struct SourceStream : rapidjson::InsituStringStream {
-  explicit SourceStream(char* text) : rapidjson::InsituStringStream(text) {}
-};
+// End offset of a string token not yet found (see Impl::EndOf).
+constexpr uint32_t kEndUnknown = 0xFFFFFFFF;
 
 std::string Positioned(const std::string& message, int line, int position) {
   return message + " Line " + std::to_string(line) + ", position " + std::to_string(position) + ".";
 }
 
 }  // namespace
-}  // namespace engine::json
-
-template <>
-struct rapidjson::StreamTraits<engine::json::SourceStream> {
-  enum { copyOptimization = 0 };
-};
-
-namespace engine::json {
 
 const char* JsonTokenKindName(JsonTokenKind kind) {
   switch (kind) {
@@ -78,23 +108,25 @@ struct JsonTokenReader::Impl {
   bool failed = false;
   std::string errorMessage;
   size_t errorOffset = 0;
+  // Set by the handler when it stops the parse at the nesting limit.
+  std::string limitMessage;
+  size_t limitOffset = 0;
 
-  // Current token.
-  JsonTokenKind kind = JsonTokenKind::None;
-  std::string stringValue;
-  std::string rawNumber;
-  int64_t integerValue = 0;
-  bool integerOverflow = false;
-  double floatValue = 0;
-  bool booleanValue = false;
-  int depth = 0;
   int pendingDepth = 0;  // depth after the current token
-  size_t currentEnd = 0;
+  const Token* current = nullptr;
 
   // Line and position counted forward on demand.
   mutable size_t cursorOffset = 0;
   mutable int cursorLine = 1;
   mutable int cursorPosition = 0;
+
+  bool atEnd = false;
+
+  // Before the first token: the start; after the last: the end of the text.
+  void AdvanceToCurrent() const {
+    if (current) Advance(EndOf(*current));
+    else if (atEnd) Advance(source.size());
+  }
 
   void Advance(size_t offset) const {
     if (offset < cursorOffset) return;
@@ -116,23 +148,20 @@ struct JsonTokenReader::Impl {
     cursorOffset = offset;
   }
 
+  // RapidJSON works on a local copy of the stream inside strings and
+  // numbers, so Tell() is right only for literals and brackets. Strings and
+  // numbers are placed by their text in the buffer instead.
   struct Handler {
     Impl& impl;
-    SourceStream& stream;
+    rapidjson::InsituStringStream& stream;
     int depth = 0;
 
-    // Scalars are reported once consumed, so Tell() is their end.
-    void Push(JsonTokenKind k, const char* str, size_t length, bool value = false) {
-      Token t{k, value, 0, static_cast<uint32_t>(length), static_cast<uint32_t>(stream.Tell())};
-      if (str) t.begin = static_cast<uint32_t>(str - impl.buffer.data());
-      impl.tokens.push_back(t);
+    void Push(JsonTokenKind k, uint32_t begin, uint32_t length, uint32_t end, bool value = false) {
+      impl.tokens.push_back(Token{k, value, begin, length, end});
     }
-    // Brackets are reported before they are consumed.
-    void PushBracket(JsonTokenKind k) {
-      impl.tokens.push_back(Token{k, false, 0, 0, static_cast<uint32_t>(stream.Tell() + 1)});
-    }
-    bool Null() { Push(JsonTokenKind::Null, nullptr, 0); return true; }
-    bool Bool(bool b) { Push(JsonTokenKind::Boolean, nullptr, 0, b); return true; }
+    uint32_t OffsetOf(const char* str) const { return static_cast<uint32_t>(str - impl.buffer.data()); }
+    bool Null() { Push(JsonTokenKind::Null, 0, 0, static_cast<uint32_t>(stream.Tell())); return true; }
+    bool Bool(bool b) { Push(JsonTokenKind::Boolean, 0, 0, static_cast<uint32_t>(stream.Tell()), b); return true; }
     // Numbers come as their text (kParseNumbersAsStringsFlag).
     bool Int(int) { return false; }
     bool Uint(unsigned) { return false; }
@@ -141,40 +170,53 @@ struct JsonTokenReader::Impl {
     bool Double(double) { return false; }
     bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
       if (copy) return false;
-      // In place and without copy optimization, str is not the number's
-      // start: the digits end where the stream stands.
-      const char* digits = impl.buffer.data() + stream.Tell() - length;
+      // In place, str is the number's own text in the buffer.
       bool isFloat = false;
       for (rapidjson::SizeType i = 0; i < length; ++i) {
-        char c = digits[i];
+        char c = str[i];
         if (c == '.' || c == 'e' || c == 'E') isFloat = true;
       }
-      Push(isFloat ? JsonTokenKind::Float : JsonTokenKind::Integer, digits, length);
+      uint32_t begin = OffsetOf(str);
+      Push(isFloat ? JsonTokenKind::Float : JsonTokenKind::Integer, begin, length, begin + length);
       return true;
     }
     bool String(const char* str, rapidjson::SizeType length, bool copy) {
       if (copy) return false;
-      Push(JsonTokenKind::String, str, length);
+      Push(JsonTokenKind::String, OffsetOf(str), length, kEndUnknown);
       return true;
     }
     bool Key(const char* str, rapidjson::SizeType length, bool copy) {
       if (copy) return false;
-      Push(JsonTokenKind::PropertyName, str, length);
+      Push(JsonTokenKind::PropertyName, OffsetOf(str), length, kEndUnknown);
       return true;
     }
     bool StartObject() { return Open(JsonTokenKind::StartObject); }
-    bool EndObject(rapidjson::SizeType) { --depth; PushBracket(JsonTokenKind::EndObject); return true; }
+    bool EndObject(rapidjson::SizeType) { --depth; return Bracket(JsonTokenKind::EndObject); }
     bool StartArray() { return Open(JsonTokenKind::StartArray); }
-    bool EndArray(rapidjson::SizeType) { --depth; PushBracket(JsonTokenKind::EndArray); return true; }
-    bool Open(JsonTokenKind k) {
-      if (++depth > kMaxDepth) {
-        impl.errorMessage = "The maximum nesting depth of " + std::to_string(kMaxDepth) + " is exceeded.";
-        return false;
-      }
-      PushBracket(k);
+    bool EndArray(rapidjson::SizeType) { --depth; return Bracket(JsonTokenKind::EndArray); }
+    // Brackets are reported once consumed.
+    bool Bracket(JsonTokenKind k) {
+      Push(k, 0, 0, static_cast<uint32_t>(stream.Tell()));
       return true;
     }
+    bool Open(JsonTokenKind k) {
+      if (++depth > kMaxDepth) {
+        impl.limitMessage = "The maximum nesting depth of " + std::to_string(kMaxDepth) + " is exceeded.";
+        impl.limitOffset = stream.Tell() - 1;
+        return false;
+      }
+      return Bracket(k);
+    }
   };
+
+  // A string's text in the buffer starts just after its opening quote; its
+  // end is found in the untouched source only when a position is asked for.
+  size_t EndOf(const Token& t) const {
+    if (t.end != kEndUnknown) return t.end;
+    size_t i = t.begin;
+    while (i < source.size() && source[i] != '"') i += source[i] == '\\' ? 2 : 1;
+    return i + 1;
+  }
 
   void Parse() {
     parsed = true;
@@ -183,17 +225,23 @@ struct JsonTokenReader::Impl {
       return;
     }
     buffer.assign(source.data(), source.size());
+    // RapidJSON's UTF-8 check takes up to three bytes past a sequence cut
+    // short by the end of the text: keep those reads inside the buffer.
+    buffer.append(4, '\0');
+    // Record-shaped text has a token every 6 to 10 bytes.
+    tokens.reserve(source.size() / 6 + 16);
     // Whitespace-only text has no tokens; it is not an error.
     size_t firstNonWhite = source.find_first_not_of(" \t\n\r");
     if (firstNonWhite == std::string_view::npos) return;
 
-    SourceStream stream(buffer.data());
+    rapidjson::InsituStringStream stream(buffer.data());
     Handler handler{*this, stream};
     rapidjson::Reader reader;
-    rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, handler);
+    rapidjson::ParseResult result = IsUtf8(source) ? reader.Parse<kParseFlags>(stream, handler)
+                                                   : reader.Parse<kCheckedParseFlags>(stream, handler);
     if (result.IsError()) {
-      if (errorMessage.empty()) errorMessage = rapidjson::GetParseError_En(result.Code());
-      Fail(errorMessage, result.Offset());
+      if (!limitMessage.empty()) Fail(limitMessage, limitOffset);
+      else Fail(rapidjson::GetParseError_En(result.Code()), result.Offset());
       return;
     }
     // RapidJSON stops at a NUL byte; anything after it is not JSON.
@@ -207,59 +255,43 @@ struct JsonTokenReader::Impl {
     errorOffset = offset;
   }
 
-  void Load(const Token& t) {
-    kind = t.kind;
-    currentEnd = t.end;
-    depth = pendingDepth;
-    switch (t.kind) {
-      case JsonTokenKind::StartObject:
-      case JsonTokenKind::StartArray:
-        pendingDepth = depth + 1;
-        break;
-      case JsonTokenKind::EndObject:
-      case JsonTokenKind::EndArray:
-        depth = --pendingDepth;
-        break;
-      case JsonTokenKind::PropertyName:
-      case JsonTokenKind::String:
-        stringValue.assign(buffer.data() + t.begin, t.length);
-        break;
-      case JsonTokenKind::Integer:
-        LoadInteger(t);
-        break;
-      case JsonTokenKind::Float:
-        LoadFloat(t);
-        break;
-      case JsonTokenKind::Boolean:
-        booleanValue = t.value;
-        break;
-      default:
-        break;
-    }
-  }
-
-  void LoadInteger(const Token& t) {
-    rawNumber.assign(buffer.data() + t.begin, t.length);
-    integerValue = 0;
-    auto r = std::from_chars(rawNumber.data(), rawNumber.data() + rawNumber.size(), integerValue);
-    integerOverflow = r.ec != std::errc();
-    if (integerOverflow) integerValue = 0;
-  }
-
-  void LoadFloat(const Token& t) {
-    rawNumber.assign(buffer.data() + t.begin, t.length);
-    floatValue = 0;
-    auto r = std::from_chars(rawNumber.data(), rawNumber.data() + rawNumber.size(), floatValue);
-    if (r.ec == std::errc::result_out_of_range) {
-      // Too small gives zero, too large infinity, as strtod does.
-      bool negative = rawNumber[0] == '-';
-      size_t e = rawNumber.find_first_of("eE");
-      bool tiny = e != std::string::npos && rawNumber[e + 1] == '-';
-      floatValue = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-      if (negative) floatValue = -floatValue;
-    }
-  }
 };
+
+namespace {
+
+// Too small gives zero, too large infinity, as strtod does.
+double ParseFloat(const char* begin, const char* end) {
+  double value = 0;
+  auto r = std::from_chars(begin, end, value);
+  if (r.ec == std::errc::result_out_of_range) {
+    std::string_view text(begin, static_cast<size_t>(end - begin));
+    size_t e = text.find_first_of("eE");
+    bool tiny = e != std::string_view::npos && text[e + 1] == '-';
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    if (text[0] == '-') value = -value;
+  }
+  return value;
+}
+
+// The digits of a JSON integer (the parser has checked the form); false
+// when they do not fit in 64 bits, with value 0.
+bool ParseInteger(const char* text, size_t length, int64_t& value) {
+  bool negative = text[0] == '-';
+  size_t i = negative ? 1 : 0;
+  if (length - i <= 18) {
+    // Up to 18 digits always fit.
+    uint64_t v = 0;
+    for (; i < length; ++i) v = v * 10 + static_cast<uint64_t>(text[i] - '0');
+    value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    return true;
+  }
+  auto r = std::from_chars(text, text + length, value);
+  if (r.ec == std::errc()) return true;
+  value = 0;
+  return false;
+}
+
+}  // namespace
 
 JsonTokenReader::JsonTokenReader(std::string_view text) : impl_(std::make_unique<Impl>()) {
   impl_->source = text;
@@ -271,37 +303,68 @@ bool JsonTokenReader::Read() {
   Impl& m = *impl_;
   if (!m.parsed) m.Parse();
   if (m.next < m.tokens.size()) {
-    m.Load(m.tokens[m.next++]);
+    const Token& t = m.tokens[m.next++];
+    m.current = &t;
+    kind_ = t.kind;
+    depth_ = m.pendingDepth;
+    const char* text = m.buffer.data() + t.begin;
+    switch (t.kind) {
+      case JsonTokenKind::StartObject:
+      case JsonTokenKind::StartArray:
+        m.pendingDepth = depth_ + 1;
+        break;
+      case JsonTokenKind::EndObject:
+      case JsonTokenKind::EndArray:
+        depth_ = --m.pendingDepth;
+        break;
+      case JsonTokenKind::PropertyName:
+      case JsonTokenKind::String:
+        string_.assign(text, t.length);
+        break;
+      case JsonTokenKind::Integer:
+        rawNumberReady_ = false;
+        integerOverflow_ = !ParseInteger(text, t.length, integer_);
+        break;
+      case JsonTokenKind::Float:
+        rawNumberReady_ = false;
+        float_ = ParseFloat(text, text + t.length);
+        break;
+      case JsonTokenKind::Boolean:
+        boolean_ = t.value;
+        break;
+      default:
+        break;
+    }
     return true;
   }
+  kind_ = JsonTokenKind::None;
+  m.current = nullptr;
   if (m.failed) {
     // The error is raised once the tokens before it are used up.
-    m.kind = JsonTokenKind::None;
-    m.currentEnd = m.errorOffset;
     m.Advance(m.errorOffset);
     // The position of an error is the column of the character at fault.
     throw JsonReaderException(m.errorMessage, m.cursorLine, m.cursorPosition + 1);
   }
-  m.kind = JsonTokenKind::None;
+  m.atEnd = true;
   return false;
 }
 
-JsonTokenKind JsonTokenReader::Kind() const { return impl_->kind; }
-const std::string& JsonTokenReader::StringValue() const { return impl_->stringValue; }
-int64_t JsonTokenReader::IntegerValue() const { return impl_->integerValue; }
-bool JsonTokenReader::IntegerOverflow() const { return impl_->integerOverflow; }
-double JsonTokenReader::FloatValue() const { return impl_->floatValue; }
-const std::string& JsonTokenReader::RawNumber() const { return impl_->rawNumber; }
-bool JsonTokenReader::BooleanValue() const { return impl_->booleanValue; }
-int JsonTokenReader::Depth() const { return impl_->depth; }
+void JsonTokenReader::FillRawNumber() const {
+  const Token* t = impl_->current;
+  if (t && (t->kind == JsonTokenKind::Integer || t->kind == JsonTokenKind::Float))
+    rawNumber_.assign(impl_->buffer.data() + t->begin, t->length);
+  else
+    rawNumber_.clear();
+  rawNumberReady_ = true;
+}
 
 int JsonTokenReader::LineNumber() const {
-  impl_->Advance(impl_->currentEnd);
+  impl_->AdvanceToCurrent();
   return impl_->cursorLine;
 }
 
 int JsonTokenReader::LinePosition() const {
-  impl_->Advance(impl_->currentEnd);
+  impl_->AdvanceToCurrent();
   return impl_->cursorPosition;
 }
 

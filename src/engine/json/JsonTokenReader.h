@@ -1,6 +1,9 @@
 #pragma once
-// Pull reader of JSON tokens over RapidJSON's reader. Numbers keep the kind
-// they were written in: Integer for digits only, Float for a fraction or exponent.
+// Pull reader of JSON tokens over RapidJSON's reader: its SAX pass fills a
+// flat token list (no tree) at the first Read, which hands the tokens out one
+// at a time. Numbers keep the kind they were written in: Integer for digits
+// only, Float for a fraction or exponent. A string that looks like a date is
+// a String.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -53,21 +56,24 @@ class JsonTokenReader {
   // containers nested deeper than 256.
   bool Read();
 
-  JsonTokenKind Kind() const;
+  JsonTokenKind Kind() const { return kind_; }
   // PropertyName and String: the unescaped UTF-8 text.
-  const std::string& StringValue() const;
+  const std::string& StringValue() const { return string_; }
   // Integer: the value; IntegerOverflow() is true when the digits do not
   // fit in 64 bits (IntegerValue is then 0 and RawNumber holds the digits).
-  int64_t IntegerValue() const;
-  bool IntegerOverflow() const;
+  int64_t IntegerValue() const { return integer_; }
+  bool IntegerOverflow() const { return integerOverflow_; }
   // Float: the value as a double.
-  double FloatValue() const;
+  double FloatValue() const { return float_; }
   // Integer and Float: the number's text as written.
-  const std::string& RawNumber() const;
-  bool BooleanValue() const;
+  const std::string& RawNumber() const {
+    if (!rawNumberReady_) FillRawNumber();
+    return rawNumber_;
+  }
+  bool BooleanValue() const { return boolean_; }
 
   // Nesting depth of the current token (0 at the top level).
-  int Depth() const;
+  int Depth() const { return depth_; }
   // Line (from 1) and position in that line of the current token's end:
   // the characters from the line start up to and including its last one.
   int LineNumber() const;
@@ -78,8 +84,21 @@ class JsonTokenReader {
   void SkipValue();
 
  private:
+  void FillRawNumber() const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  // The current token, kept here so that the accessors inline.
+  JsonTokenKind kind_ = JsonTokenKind::None;
+  int depth_ = 0;
+  bool integerOverflow_ = false;
+  bool boolean_ = false;
+  int64_t integer_ = 0;
+  double float_ = 0;
+  std::string string_;
+  // Copied from the text only when asked for.
+  mutable std::string rawNumber_;
+  mutable bool rawNumberReady_ = true;
 };
 
 }  // namespace engine::json

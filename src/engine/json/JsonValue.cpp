@@ -10,7 +10,7 @@ namespace engine::json {
 namespace {
 
 // Objects up to this size are searched in order; larger ones get a key index.
-constexpr size_t kIndexFrom = 8;
+constexpr size_t kIndexFrom = 16;
 
 const std::string kEmpty;
 const std::vector<JsonValue> kNoItems;

@@ -32,7 +32,8 @@ TEST(JsonTextWriterTest, EscapeSet) {
       {"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
       {"line\n\"quoted\"", "line\\n\\\"quoted\\\""},
       // Bytes that are not UTF-8 become U+FFFD, so the text stays readable.
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"}, {"\xC3", "\xEF\xBF\xBD"},
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"}, {"\xC3", "\xEF\xBF\xBD"}, {"\xC2", "\xEF\xBF\xBD"},
+      {"a\xE2\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD"}, {"\xE2\x80\xA8\xC2\x85!", "\\u2028\\u0085!"},
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(Escaped(c.in), c.out) << c.in;
@@ -84,33 +85,59 @@ std::string Digits(const std::string& text) {
   return d;
 }
 
-// Over many bit patterns: the text reads back exactly (strtof/strtod), and its
-// digits are those of the C library's %.*e at 7 (15) digits when that reads
-// back, else at 9 (17).
+// The text reads back exactly (strtof/strtod), and its digits are those of the
+// C library's %.*e at 7 (15) digits when that reads back, else at 9 (17).
+void CheckFloat(float f) {
+  char buf[64];
+  std::string text = FormatFloat(f);
+  ASSERT_EQ(std::strtof(text.c_str(), nullptr), f) << text;
+  std::snprintf(buf, sizeof buf, "%.6e", f);
+  if (std::strtof(buf, nullptr) != f) std::snprintf(buf, sizeof buf, "%.8e", f);
+  ASSERT_EQ(Digits(text), Digits(buf)) << text << " vs " << buf;
+}
+
+void CheckDouble(double d) {
+  char buf[64];
+  std::string text = FormatDouble(d);
+  ASSERT_EQ(std::strtod(text.c_str(), nullptr), d) << text;
+  std::snprintf(buf, sizeof buf, "%.14e", d);
+  if (std::strtod(buf, nullptr) != d) std::snprintf(buf, sizeof buf, "%.16e", d);
+  ASSERT_EQ(Digits(text), Digits(buf)) << text << " vs " << buf;
+}
+
 TEST(JsonTextWriterTest, RoundTripAgainstTheCLibrary) {
   std::mt19937_64 random(20190501);
-  char buf[64];
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 50000; ++i) {
     uint32_t bits = static_cast<uint32_t>(random());
     float f;
     std::memcpy(&f, &bits, sizeof f);
-    if (!std::isfinite(f)) continue;
-    std::string text = FormatFloat(f);
-    ASSERT_EQ(std::strtof(text.c_str(), nullptr), f) << text;
-    std::snprintf(buf, sizeof buf, "%.6e", f);
-    if (std::strtof(buf, nullptr) != f) std::snprintf(buf, sizeof buf, "%.8e", f);
-    ASSERT_EQ(Digits(text), Digits(buf)) << text << " vs " << buf;
-  }
-  for (int i = 0; i < 20000; ++i) {
-    uint64_t bits = random();
+    if (std::isfinite(f)) CheckFloat(f);
+    uint64_t bits64 = random();
     double d;
-    std::memcpy(&d, &bits, sizeof d);
-    if (!std::isfinite(d)) continue;
-    std::string text = FormatDouble(d);
-    ASSERT_EQ(std::strtod(text.c_str(), nullptr), d) << text;
-    std::snprintf(buf, sizeof buf, "%.14e", d);
-    if (std::strtod(buf, nullptr) != d) std::snprintf(buf, sizeof buf, "%.16e", d);
-    ASSERT_EQ(Digits(text), Digits(buf)) << text << " vs " << buf;
+    std::memcpy(&d, &bits64, sizeof d);
+    if (std::isfinite(d)) CheckDouble(d);
+  }
+  // Powers of two (where the spacing of values changes) and of ten, with
+  // their neighbours, subnormals included.
+  for (int e = -149; e <= 127; ++e) {
+    float f = std::ldexp(1.0f, e);
+    for (float g : {f, std::nextafter(f, 0.0f), std::nextafter(f, INFINITY)})
+      if (std::isfinite(g)) CheckFloat(g);
+  }
+  for (int e = -1074; e <= 1023; ++e) {
+    double d = std::ldexp(1.0, e);
+    for (double g : {d, std::nextafter(d, 0.0), std::nextafter(d, INFINITY)})
+      if (std::isfinite(g)) CheckDouble(g);
+  }
+  for (int e = -45; e <= 38; ++e) {
+    float f = std::strtof(("1e" + std::to_string(e)).c_str(), nullptr);
+    for (float g : {f, std::nextafter(f, 0.0f), std::nextafter(f, INFINITY)})
+      if (std::isfinite(g) && g != 0) CheckFloat(g);
+  }
+  for (int e = -323; e <= 308; ++e) {
+    double d = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+    for (double g : {d, std::nextafter(d, 0.0), std::nextafter(d, INFINITY)})
+      if (std::isfinite(g) && g != 0) CheckDouble(g);
   }
 }
 

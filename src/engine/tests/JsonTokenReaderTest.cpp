@@ -99,6 +99,16 @@ TEST(JsonTokenReaderTest, LineAndPositionOfTokens) {
   EXPECT_FALSE(r.Read());
 }
 
+TEST(JsonTokenReaderTest, PositionAfterEscapedQuotes) {
+  JsonTokenReader r(R"(["a\"\\",true])");
+  ASSERT_TRUE(r.Read());
+  ASSERT_TRUE(r.Read());
+  EXPECT_EQ(r.StringValue(), "a\"\\");
+  EXPECT_EQ(r.LinePosition(), 8);
+  ASSERT_TRUE(r.Read());
+  EXPECT_EQ(r.LinePosition(), 13);
+}
+
 TEST(JsonTokenReaderTest, MalformedTextIsAPositionedError) {
   struct Case { const char* name; std::string text; int tokensBefore; int line; int position; } cases[] = {
       // The position is the column of the character at fault.
@@ -113,6 +123,7 @@ TEST(JsonTokenReaderTest, MalformedTextIsAPositionedError) {
       {"lone surrogate", R"(["\ud800"])", 1, 1, 3},
       {"raw control character", "[\"a\x01\"]", 1, 1, 4},
       {"invalid UTF-8", "[\"a\xFF\"]", 1, 1, 4},
+      {"character cut by the end", "[\"\xE4\xB8", 1, 1, 3},
       {"second root value", "{} {}", 2, 1, 4},
       {"text after NUL", std::string("{}\0{}", 5), 2, 1, 3},
       {"leading zero", "[01]", 2, 1, 3},
@@ -148,6 +159,38 @@ TEST(JsonTokenReaderTest, DeepNestingIsRefusedNotACrash) {
     } catch (const JsonReaderException& e) {
       EXPECT_EQ(read, 256);
       EXPECT_EQ(e.Position(), 257) << e.what();
+    }
+  }
+}
+
+// Every cut and every single-byte change of a document either reads or
+// fails with a JsonReaderException; nothing else (run under sanitizers).
+TEST(JsonTokenReaderTest, DamagedTextNeverBreaksTheReader) {
+  const std::string doc =
+      "{\"s_t\":\"SwitchEpisode\",\"n\":[-1,2.5e-3,9223372036854775808,true,false,null],"
+      "\"t\":\"\\u00e9\\ud83d\\ude00\\n\\\"x\",\"u\":\"\xE4\xB8\xAD\",\"o\":{\"a\":{}}}";
+  auto readAll = [](std::string_view text) {
+    JsonTokenReader r(text);
+    int n = 0;
+    while (r.Read()) {
+      r.LineNumber();
+      ++n;
+    }
+    return n;
+  };
+  ASSERT_EQ(readAll(doc), 23);
+  for (size_t cut = 1; cut < doc.size(); ++cut) {
+    EXPECT_THROW(readAll(doc.substr(0, cut)), JsonReaderException) << cut;
+  }
+  const char replacements[] = {'\0', '"', '\\', '{', ']', ',', ':', 'x', '\x80', '\xFF', ' '};
+  for (size_t at = 0; at < doc.size(); ++at) {
+    for (char c : replacements) {
+      std::string damaged = doc;
+      damaged[at] = c;
+      try {
+        readAll(damaged);
+      } catch (const JsonReaderException&) {
+      }
     }
   }
 }

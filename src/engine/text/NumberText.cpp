@@ -9,64 +9,106 @@ namespace engine::text {
 
 namespace {
 
-// Builds the general format from the scientific text of to_chars
-// ("d.ddde+XX" or "de+XX").
-std::string FromScientific(const char* begin, const char* end, int precision) {
-  std::string out;
+size_t Copy(char* out, const char* text) {
+  size_t n = 0;
+  for (; text[n]; ++n) out[n] = text[n];
+  return n;
+}
+
+// Lays out the general format from the scientific text of to_chars
+// ("d.ddde+XX" or "de+XX") into out; returns the length.
+size_t FromScientific(char* out, const char* begin, const char* end, int precision) {
+  char* o = out;
   const char* p = begin;
   if (*p == '-') {
-    out.push_back('-');
+    *o++ = '-';
     ++p;
   }
-  std::string digits;
+  char digits[24];
+  size_t count = 0;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') digits[count++] = *p;
   int exponent = 0;
-  for (; p < end && *p != 'e'; ++p) {
-    if (*p != '.') digits.push_back(*p);
-  }
   if (p < end) std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  if (digits == "0") exponent = 0;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  if (count == 1 && digits[0] == '0') exponent = 0;
 
   if (exponent > -5 && exponent < precision) {
     if (exponent >= 0) {
       size_t intDigits = static_cast<size_t>(exponent) + 1;
-      if (digits.size() <= intDigits) {
-        out += digits;
-        out.append(intDigits - digits.size(), '0');
-      } else {
-        out.append(digits, 0, intDigits);
-        out.push_back('.');
-        out.append(digits, intDigits, std::string::npos);
+      for (size_t i = 0; i < intDigits; ++i) *o++ = i < count ? digits[i] : '0';
+      if (count > intDigits) {
+        *o++ = '.';
+        for (size_t i = intDigits; i < count; ++i) *o++ = digits[i];
       }
     } else {
-      out += "0.";
-      out.append(static_cast<size_t>(-exponent - 1), '0');
-      out += digits;
+      *o++ = '0';
+      *o++ = '.';
+      for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
+      for (size_t i = 0; i < count; ++i) *o++ = digits[i];
     }
-    return out;
+    return static_cast<size_t>(o - out);
   }
-  out.push_back(digits[0]);
-  if (digits.size() > 1) {
-    out.push_back('.');
-    out.append(digits, 1, std::string::npos);
+  *o++ = digits[0];
+  if (count > 1) {
+    *o++ = '.';
+    for (size_t i = 1; i < count; ++i) *o++ = digits[i];
   }
-  out.push_back('E');
-  out.push_back(exponent < 0 ? '-' : '+');
+  *o++ = 'E';
+  *o++ = exponent < 0 ? '-' : '+';
   int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude < 10) out.push_back('0');
-  out += std::to_string(magnitude);
-  return out;
+  if (magnitude < 10) *o++ = '0';
+  o = std::to_chars(o, out + kNumberTextMax, magnitude).ptr;
+  return static_cast<size_t>(o - out);
 }
 
 template <typename T>
-std::string General(T value, int precision) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+size_t NonFinite(char* out, T value) {
+  if (std::isnan(value)) return Copy(out, "NaN");
+  return Copy(out, value < 0 ? "-Infinity" : "Infinity");
+}
+
+template <typename T>
+size_t GeneralTo(char* out, T value, int precision) {
+  if (!std::isfinite(value)) return NonFinite(out, value);
   if (precision < 1) precision = 1;
   if (precision > 17) precision = 17;
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
-  return FromScientific(buf, r.ptr, precision);
+  return FromScientific(out, buf, r.ptr, precision);
+}
+
+// The general format with `precision` digits, read back to check it.
+template <typename T>
+size_t CheckedTo(char* out, T value, int precision, int fallback) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
+  T back = 0;
+  auto b = std::from_chars(buf, r.ptr, back);
+  if (b.ec == std::errc() && back == value) return FromScientific(out, buf, r.ptr, precision);
+  return GeneralTo(out, value, fallback);
+}
+
+// For a normal double the correctly rounded 15 digits read back exactly when
+// the shortest round-trip form has at most 15 digits, and then they are those
+// digits: half the 15-digit rounding step is above half an ulp. So one
+// shortest conversion decides. Not so for floats at 7 digits, nor for
+// subnormals, which are formatted and read back.
+size_t RoundTripDouble(char* out, double value, int precision, int fallback) {
+  if (!std::isfinite(value)) return NonFinite(out, value);
+  if (precision > 15 || !(value == 0 || std::isnormal(value))) return CheckedTo(out, value, precision, fallback);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* p = buf; p < r.ptr && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
+  if (digits <= precision) return FromScientific(out, buf, r.ptr, precision);
+  return GeneralTo(out, value, fallback);
+}
+
+template <typename T>
+std::string General(T value, int precision) {
+  char buf[kNumberTextMax];
+  return std::string(buf, GeneralTo(buf, value, precision));
 }
 
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -81,7 +123,10 @@ template <typename T>
 std::optional<T> ParseInteger(std::string_view text) {
   text = Trim(text);
   // from_chars takes '-' but not '+'; a sign must be followed by digits.
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
   if (text.empty() || text.front() == '+') return std::nullopt;
   T value{};
   auto r = std::from_chars(text.data(), text.data() + text.size(), value, 10);
@@ -93,6 +138,15 @@ std::optional<T> ParseInteger(std::string_view text) {
 
 std::string FormatGeneral(double value, int precision) { return General(value, precision); }
 std::string FormatGeneral(float value, int precision) { return General(value, precision); }
+
+size_t FormatRoundTrip(char* out, double value, int precision, int fallback) {
+  return RoundTripDouble(out, value, precision, fallback);
+}
+
+size_t FormatRoundTrip(char* out, float value, int precision, int fallback) {
+  if (!std::isfinite(value)) return NonFinite(out, value);
+  return CheckedTo(out, value, precision, fallback);
+}
 
 std::optional<int32_t> ParseInt32(std::string_view text) { return ParseInteger<int32_t>(text); }
 std::optional<int64_t> ParseInt64(std::string_view text) { return ParseInteger<int64_t>(text); }

@@ -1,6 +1,7 @@
 #pragma once
 // Number text without any locale: the general format of the game's number
 // writers and invariant-culture parsing of typed or stored numbers.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,13 @@ namespace engine::text {
 // infinities give "NaN", "Infinity" and "-Infinity".
 std::string FormatGeneral(double value, int precision);
 std::string FormatGeneral(float value, int precision);
+
+// The general format with `precision` digits when that reads back as the same
+// value, else with `fallback` digits (7/9 for floats, 15/17 for doubles).
+// Writes at most kNumberTextMax bytes into `out`; returns the length.
+constexpr size_t kNumberTextMax = 40;
+size_t FormatRoundTrip(char* out, double value, int precision, int fallback);
+size_t FormatRoundTrip(char* out, float value, int precision, int fallback);
 
 // Invariant-culture parsing: surrounding white space (tab to carriage return
 // and space) and a leading sign allowed; none on anything else or overflow.

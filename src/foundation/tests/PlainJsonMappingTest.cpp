@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/json/JsonValue.h"
 #include "foundation/JsonUtil.h"
 #include "foundation/PlainJsonMapping.h"
@@ -133,7 +135,8 @@ TEST_F(PlainJsonMappingTest, TypeNamesOnlyWhereTheClassDiffers) {
   EXPECT_TRUE(big->shiny);
   // Without the rule the declared class is read and "$type" is just an unknown key.
   auto plain = PlainJsonMapping::Deserialize<Bag>(text, Settings(false));
-  EXPECT_EQ(typeid(*plain->best), typeid(Item));
+  const Item& best = *plain->best;
+  EXPECT_EQ(typeid(best), typeid(Item));
 }
 
 TEST_F(PlainJsonMappingTest, TypeNamesPickOnlyDeclaredClassesThatFit) {
@@ -191,7 +194,8 @@ TEST_F(PlainJsonMappingTest, ReadingErrorsNameThePath) {
 
 TEST_F(PlainJsonMappingTest, ReadsValuesLeniently) {
   auto bag = PlainJsonMapping::Deserialize<Bag>(
-      R"({"items":[{"amount":3.0,"tone":"high","weight":2},{"tone":1},null],"numbers":null,"unknown":{"x":1}})",
+      R"({"items":[{"amount":3.0,"tone":"high","weight":2},{"tone":1,"weight":"NaN"},null],"numbers":null,)"
+      R"("unknown":{"x":1}})",
       Settings());
   ASSERT_TRUE(bag->items);
   ASSERT_EQ(bag->items->size(), 3u);
@@ -199,6 +203,7 @@ TEST_F(PlainJsonMappingTest, ReadsValuesLeniently) {
   EXPECT_EQ((*bag->items)[0]->tone, plaintest::Tone::High);
   EXPECT_EQ((*bag->items)[0]->weight, 2.0f);
   EXPECT_EQ((*bag->items)[1]->tone, plaintest::Tone::High);
+  EXPECT_TRUE(std::isnan((*bag->items)[1]->weight));
   EXPECT_EQ((*bag->items)[2], nullptr);
   EXPECT_FALSE(bag->numbers) << "null replaces the constructed list with none";
 }

@@ -256,7 +256,8 @@ TEST(JsonTreeRead, ConvertsPlainValues) {
       {"s_t of an unrelated class keeps the declared one", R"({"leaf":{"s_t":"TreeStranger","n":3}})",
        [](const Holder& h) {
          ASSERT_NE(h.leaf, nullptr);
-         EXPECT_EQ(typeid(*h.leaf), typeid(treetest::Leaf));
+         const treetest::Leaf& leaf = *h.leaf;
+         EXPECT_EQ(typeid(leaf), typeid(treetest::Leaf));
          EXPECT_EQ(h.leaf->n, 3);
        }},
       {"object member takes its class from s_t", R"({"any":{"s_t":"TreeLeaf","n":4}})",
