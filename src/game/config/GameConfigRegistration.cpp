@@ -232,7 +232,7 @@ KX_RECORD(LnF::Game::SerializableData::DetailCommandConfig) {
   KX_FIELD("itemAmount", itemAmount);
 }
 
-// Configuration classes, in the order that gives the collection order of the keys.
+// Configuration classes; the collection orders its keys by class name.
 KX_RECORD(LnF::Game::Config::AlbumConfig) {
   c.Base<Kestrix::BaseGame::GameConfigBase>();
   c.Attribute(Kestrix::BaseGame::GameConfigAttribute("Album"));

@@ -150,7 +150,9 @@ TEST_F(SampleConfigTest, MissingMembersLoadAsEmptyAndMissingBodiesAsDefaults) {
     "MiniGame": {"miniGameCards": [{"gameCardId": "x"}]},
     "Story": {"seasons": [{"season": 1, "episodes": [{"episode": 1,
                "commands": [{"commandId": 5, "commandType": "DIALOGUE"}, {"commandId": 6, "commandType": 11}]}]}]},
-    "SensitiveWord": {}
+    "SensitiveWord": {},
+    "DetailStory": {"seasons": [{"episodes": [{"commands": {"7": {"commandId": 7, "commandType": "DIALOGUE",
+                                                                  "storyText": "Hi"}}}]}]}
   })");
   GameConfigCollection loaded;
   shipped::Representations items;
@@ -182,6 +184,11 @@ TEST_F(SampleConfigTest, MissingMembersLoadAsEmptyAndMissingBodiesAsDefaults) {
   EXPECT_TRUE(episode->branches->empty());
   EXPECT_EQ(episode->GetCommandByIndex(0)->commandType, CommandType::DIALOGUE);
   EXPECT_EQ(episode->GetCommandByIndex(1)->commandType, CommandType::CHOICE);
+
+  // The localized line is a plain member only: read from a document, never signed.
+  auto detail = loaded.GetConfig<DetailStoryConfig>("DetailStory");
+  EXPECT_EQ(detail->GetEpisode(1, 1)->GetDetailCommandConfig(7)->storyText, "Hi");
+  EXPECT_EQ(detail->ToJson().find("storyText"), std::string::npos);
 
   // A key without a body, and a key never loaded, hold the construction defaults.
   EXPECT_EQ(loaded.GetConfig<EarlybirdConfig>("Earlybird")->bundle, nullptr);
