@@ -7,12 +7,19 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/json/JsonValue.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/GameConfigBase.h"
 #include "foundation/GameConfigCollection.h"
+#include "foundation/GameConfigCollectionAllIndex.h"
+#include "foundation/GameConfigCollectionAllIndexConfigItem.h"
+#include "foundation/GameConfigCollectionAllIndexConfigSet.h"
+#include "foundation/GameConfigCollectionAllIndexGame.h"
+#include "foundation/GameConfigCollectionDoc.h"
+#include "foundation/PlainJsonMapping.h"
 #include "foundation/SerializableDataLibrary.h"
 
 namespace shipped {
@@ -54,20 +61,26 @@ inline std::shared_ptr<Kestrix::BaseGame::GameConfigCollection::JsonRepresentati
   return item;
 }
 
-inline Representations FirstSet(const engine::json::JsonValue& document) {
-  const auto* game = document.Find("game");
-  const auto* conf = game ? game->Find("conf") : nullptr;
-  if (!conf || !conf->IsArray() || conf->Size() == 0) throw std::runtime_error("no configuration set");
-  const auto* outputs = conf->At(0).Find("json_outputs");
-  if (!outputs || !outputs->IsArray()) throw std::runtime_error("no json_outputs");
+// The items of the document's first set, read with the index document's own
+// classes; a document of another format version is refused.
+inline Representations FirstSet(std::string_view text) {
+  using namespace Kestrix::BaseGame;
+  auto index = PlainJsonMapping::Deserialize<GameConfigCollectionAllIndex>(text, GameConfigCollectionDoc::DocSerializerSettings);
+  if (!index || index->ConfigFormatVersion != 1) throw std::runtime_error("not a version 1 index document");
+  if (!index->Game || !index->Game->ConfigSetList || index->Game->ConfigSetList->empty() ||
+      !index->Game->ConfigSetList->front() || !index->Game->ConfigSetList->front()->JsonList)
+    throw std::runtime_error("no configuration set");
   Representations items;
-  for (const auto& out : outputs->Items()) items.push_back(Item(out.Find("ref_key")->AsString(), out.Find("json_output")));
+  for (const auto& out : *index->Game->ConfigSetList->front()->JsonList) {
+    if (!out || !out->RefKey) throw std::runtime_error("an item without ref_key");
+    items.push_back(Item(*out->RefKey, out->JsonOutput.get()));
+  }
   return items;
 }
 
 inline std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> Load(const std::filesystem::path& path) {
   auto collection = std::make_shared<Kestrix::BaseGame::GameConfigCollection>();
-  collection->LoadFromJsonRepresentation(FirstSet(engine::json::JsonValue::Parse(ReadFile(path))), true);
+  collection->LoadFromJsonRepresentation(FirstSet(ReadFile(path)), true);
   return collection;
 }
 

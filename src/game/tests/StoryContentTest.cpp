@@ -75,7 +75,9 @@ void CheckEpisode(int s, int e, const EpisodeConfig& ep, const DetailEpisodeConf
     while (j < n && !ep.GetCommandByIndex(j)->IsPseudoCommand()) key |= ep.GetCommandByIndex(j++)->IsKey();
     EXPECT_TRUE(key) << "branch " << b << " holds no key command";
     const int forks = branch->branchForks ? static_cast<int>(branch->branchForks->size()) : 0;
-    if (ep.IsBranchFork(j)) EXPECT_GT(forks, 0) << "branch " << b << " forks without forks";
+    if (ep.IsBranchFork(j)) {
+      EXPECT_GT(forks, 0) << "branch " << b << " forks without forks";
+    }
     for (int f = 0; f < forks; ++f) {
       auto fork = branch->GetBranchForkByIndex(f);
       ASSERT_NE(fork, nullptr) << "branch " << b << " fork " << f;
@@ -99,7 +101,9 @@ void CheckEpisode(int s, int e, const EpisodeConfig& ep, const DetailEpisodeConf
     ASSERT_NE(d, nullptr) << Where(s, e, i) << ": no detail record";
     EXPECT_EQ(d->commandType, c->commandType) << Where(s, e, i);
     const std::string tail = "S" + std::to_string(s) + "E" + std::to_string(e) + "." + std::to_string(c->commandId);
-    if (d->HasStoryText()) EXPECT_TRUE(HasText(locs, "DIALOGUE." + tail)) << Where(s, e, i) << ": no line text";
+    if (d->HasStoryText()) {
+      EXPECT_TRUE(HasText(locs, "DIALOGUE." + tail)) << Where(s, e, i) << ": no line text";
+    }
     if (!c->IsChoice()) continue;
 
     EXPECT_TRUE(ep.IsBranchFork(i + 1)) << Where(s, e, i) << ": a choice not followed by its branch end";
@@ -111,9 +115,10 @@ void CheckEpisode(int s, int e, const EpisodeConfig& ep, const DetailEpisodeConf
     const int forks = branch->branchForks ? static_cast<int>(branch->branchForks->size()) : 0;
     EXPECT_GE(options, 1) << Where(s, e, i);
     EXPECT_GE(forks, options) << Where(s, e, i) << ": an option without a fork";
-    if (d->HasChoiceText())
+    if (d->HasChoiceText()) {
       for (int k = 1; k <= options; ++k)
         EXPECT_TRUE(HasText(locs, "CHOICE_" + std::to_string(k) + "." + tail)) << Where(s, e, i) << " option " << k;
+    }
     if (c->commandType == CommandType::AFFINITYCHECK) {
       EXPECT_EQ(options, 2) << Where(s, e, i) << ": secret scene and main story";
       auto secret = branch->GetBranchForkByIndex(0);
