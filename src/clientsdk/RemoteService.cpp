@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "clientsdk/HeartBeatActionClientExtension.h"
+#include "clientsdk/LiveEventActionClient.h"
 #include "clientsdk/RemoteServiceNetOptions.h"
 #include "clientsdk/SystemRemoteServiceClock.h"
 #include "foundation/ActionChannel.h"
@@ -96,6 +98,7 @@ void RemoteService::InitService() {
   actionTime = std::make_unique<RemoteActionTime>(systemClockProvider);
   actionRunner = std::make_unique<RemoteServiceActionRunner>(*this, false);
   actionWorker = std::make_unique<RemoteServiceActionWorker>(*this, true, workerClock);
+  HeartBeatActionClientExtension::AddHeartBeatClient(*this);
 }
 
 void RemoteService::Update(int64_t deltaTime) { actionWorker->FixedUpdate(deltaTime); }
@@ -274,6 +277,8 @@ void RemoteService::InitDataContext(const LoginResponseDTO& loginResponse) {
   const auto& liveEventDTO = loginResponse.LiveEventsDTO;
   if (liveEventDTO && liveEventDTO->Version != liveEventConfigLoader->GetVersion()) {
     auto updated = std::make_shared<LiveEventCollection>(liveEventDTO->Events);
+    if (auto liveEventClient = GetActionClient<LiveEventActionClient>())
+      liveEventClient->CurrentLiveEventRev = liveEventDTO->Version;
     liveEventConfigLoader->UpdateLocalLiveEvent(updated, liveEventDTO->Version);
     liveEvents = updated;
   }

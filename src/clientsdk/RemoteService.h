@@ -151,6 +151,13 @@ class RemoteService final : public IRemoteServiceFacade {
   void UpdateActionClients(int64_t now) override;
   void ConnectActionClients() override;
   void DisconnectActionClients(int64_t now) override;
+  // The worker's reactions, passed to the feature client concerned when it is attached.
+  void PostponeHeartBeat(int64_t now) override;
+  void PullPlayerMessagesNow() override;
+  void PullBroadcastMessagesNow() override;
+  void PullLiveEvents() override;
+  void RefreshPromotionPacks() override;
+  void PullSubscriptionTransactions() override;
 
  private:
   void InitService();

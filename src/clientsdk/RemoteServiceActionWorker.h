@@ -147,6 +147,8 @@ class RemoteServiceActionWorker : public RemoteServiceSubSystem {
   WorkMode Mode() const { return m_Mode.load(); }
   bool FixedUpdateMode() const { return m_FixedUpdateMode; }
   int64_t StopwatchMilliseconds() const;
+  // The device's UTC clock in whole seconds; the feature clients' timers count it.
+  int64_t UnixSeconds() const { return clock->UnixSeconds(); }
   bool LoginRequestSent() const { return loginRequestSent; }
   void SetLoginRequestSent(bool value) { loginRequestSent = value; }
 

@@ -447,7 +447,7 @@ TEST(RemoteServiceClientsTest, RegistrationLookupOrderAndReset) {
   EXPECT_FALSE(f.service->HasClient(typeid(OtherClient)));
   f.service->AddActionClient(std::make_shared<OtherClient>(worker, journal, "other"), true);
   EXPECT_TRUE(f.service->HasClient(typeid(OtherClient)));
-  EXPECT_EQ(f.service->ActionClients().size(), 2u);
+  EXPECT_EQ(f.service->ActionClients().size(), 3u) << "the heartbeat client the service adds itself, then these two";
 
   ASSERT_EQ(f.LoginWith(Answer(LoginResult())).code, 0);
   f.service->Update(100);
@@ -486,14 +486,20 @@ TEST(RemoteServiceLogoutTest, TheLogoutActionClearsTheSessionWhenAnswered) {
   ASSERT_EQ(f.LoginWith(Answer(LoginResult())).code, 0);
   std::vector<int> codes;
   f.service->Logout([&](int code, const std::string&) { codes.push_back(code); });
-  for (int i = 0; i < 25 && f.http->requests.size() < 2; ++i) {
+  // The heartbeat of the connect travels on its own channel beside the logout.
+  auto logoutRequest = [&]() -> int {
+    for (size_t i = 0; i < f.http->requests.size(); ++i)
+      if (f.http->requests[i].body.find("\"s_t\":\"LogoutRequest\"") != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  for (int i = 0; i < 25 && logoutRequest() < 0; ++i) {
     f.workerClock->milliseconds += 100;
     f.service->Update(100);
   }
-  ASSERT_EQ(f.http->requests.size(), 2u);
-  EXPECT_EQ(f.http->requests[1].url, "https://game.test/action");
-  EXPECT_NE(f.http->requests[1].body.find("\"s_t\":\"LogoutRequest\""), std::string::npos);
-  f.http->Answer(1, SdkTest::OkAnswer(1));
+  const int logout = logoutRequest();
+  ASSERT_GE(logout, 1);
+  EXPECT_EQ(f.http->requests[logout].url, "https://game.test/action");
+  f.http->Answer(logout, SdkTest::OkAnswer(1));
   f.workerClock->milliseconds += 100;
   f.service->Update(100);
   EXPECT_EQ(codes, std::vector<int>{0});
