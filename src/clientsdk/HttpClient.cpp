@@ -158,7 +158,10 @@ engine::Routine HttpClient::RequestInternal(std::shared_ptr<HttpRequest> req, in
   if (networkMonitorAbortTimeOut > 0) {
     monitor = StartRoutine(NetWorkStatusMonitor(exchange, networkMonitorAbortTimeOut, req->SlowSpeedDetectorConfig()));
   }
-  co_await engine::WaitUntil([exchange] { return exchange->done; });
+  // Named, not a temporary of the co_await: g++ 12 destroys such a temporary
+  // twice, and with it a reference to the exchange.
+  engine::WaitUntil answered([exchange] { return exchange->done; });
+  co_await answered;
   if (monitor.IsRunning()) StopRoutine(monitor);
 
   if (IsSuccess(exchange->result)) {
