@@ -12,6 +12,14 @@
 
 namespace Kestrix::ClientSDK {
 
+namespace detail {
+// One counter for every callable type: identities never repeat.
+inline uint64_t NextDelegateToken() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+}  // namespace detail
+
 template <class... Args>
 class MessageDelegate {
  public:
@@ -26,11 +34,10 @@ class MessageDelegate {
     std::memcpy(key_.method, &method, sizeof method);
   }
   template <class F>
-    requires(std::invocable<F&, Args...> && !std::convertible_to<F, Function> &&
+    requires(std::invocable<F&, Args...> && !std::same_as<std::decay_t<F>, Function> &&
              !std::same_as<std::remove_cvref_t<F>, MessageDelegate>)
   MessageDelegate(F callable) : call_(std::move(callable)) {
-    static std::atomic<uint64_t> next{0};
-    key_.token = ++next;
+    key_.token = detail::NextDelegateToken();
   }
 
   void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
