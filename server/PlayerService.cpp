@@ -433,7 +433,10 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
     } catch (const BaseActionException& e) {
       response->ErrorCode = e.Code();
       response->ErrorMessage = e.Message();
-      if (channel == ActionChannel::PlayerAsyncReplay) batchBroken = true;
+      // Later items wait for a refused one; a duplicate was applied before.
+      if (channel == ActionChannel::PlayerAsyncReplay &&
+          e.Code() != Code(SessionServiceExceptionCode::SequenceDuplicated))
+        batchBroken = true;
     } catch (const std::exception& e) {
       response->ErrorCode = Code(CoreActionExceptionCode::Unkonwn);
       response->ErrorMessage = e.what();
