@@ -100,6 +100,30 @@ std::shared_ptr<PlayerProfileDTO> CopyOf(const std::shared_ptr<PlayerProfileDTO>
   return copy;
 }
 
+// The record reader reads an object with no member of its class as none, so an
+// action without parameters ({"s_t":"LogoutRequest"}) arrives as none. Its
+// class name still says what was sent: such an action is its class's fresh record.
+void RecoverMemberlessActions(const std::string& body, std::vector<std::shared_ptr<ActionItem>>& items) {
+  bool missing = false;
+  for (const auto& item : items) missing = missing || (item && !item->Action);
+  if (!missing) return;
+  auto lib = Library();
+  const GameDataClassHierarchy* base = lib->GetDataClassHierarchyByType(typeid(BaseAction));
+  engine::json::JsonValue tree = engine::json::JsonValue::Parse(body);
+  const engine::json::JsonValue* actions = tree.IsObject() ? tree.Find("actions") : nullptr;
+  if (!actions || !actions->IsArray() || actions->Size() != items.size()) return;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i] || items[i]->Action) continue;
+    const auto& entry = actions->Items()[i];
+    const auto* action = entry.IsObject() ? entry.Find("action") : nullptr;
+    const auto* name = action && action->IsObject() ? action->Find(SerializableDataLibrary::JsonReservedClassTypeKey) : nullptr;
+    if (!name || !name->IsString() || action->Size() != 1) continue;
+    const GameDataClassHierarchy* cls = lib->GetDataClassHierarchy(name->AsString());
+    if (!cls || !base || !cls->DerivesFrom(*base)) continue;
+    items[i]->Action = std::dynamic_pointer_cast<BaseAction>(cls->Create());
+  }
+}
+
 std::string ActionName(const BaseAction& action) {
   auto name = Library()->GetDataClassNameByType(typeid(action));
   return name.value_or(typeid(action).name());
@@ -365,6 +389,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
   }
   if (!batch) return TopLevelError(Code(CoreActionExceptionCode::InvalidActionType), "The body is not an action batch");
   std::vector<std::shared_ptr<ActionItem>> items = batch->Actions.value_or(std::vector<std::shared_ptr<ActionItem>>());
+  RecoverMemberlessActions(body, items);
 
   auto refuseAll = [&](int32_t code, const std::string& message) {
     std::vector<std::shared_ptr<ActionResponse>> responses;
