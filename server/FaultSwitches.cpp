@@ -40,6 +40,11 @@ std::optional<int32_t> FaultSwitches::TakeItemFault(const std::string& actionNam
   return std::nullopt;
 }
 
+size_t FaultSwitches::Pending() {
+  std::lock_guard lock(mutex);
+  return faults.size();
+}
+
 void FaultSwitches::Sleep(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex);
   wake.wait_for(lock, delay, [this] { return interrupted; });

@@ -43,6 +43,8 @@ class FaultSwitches {
   // The next fault for a request on this path, taken off the list.
   std::optional<Fault> TakeFor(const std::string& path);
   std::optional<int32_t> TakeItemFault(const std::string& actionName);
+  // Request faults not yet used.
+  size_t Pending();
 
   // Waits for the delay or until Interrupt; a stopping server must not wait.
   void Sleep(std::chrono::milliseconds delay);

@@ -61,6 +61,7 @@ void GameServer::Start() {
             return true;
           case FaultKind::DropConnection:
             // A body that is never written: the connection closes after the headers.
+            response.body.clear();
             response.set_content_provider(
                 64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
             return true;
