@@ -1,0 +1,137 @@
+// Record declarations of the account-binding actions and replies and of the
+// device-status query.
+#include "foundation/AccountServicePlatform.h"
+#include "foundation/ActionAttribute.h"
+#include "foundation/ActionParameterAttribute.h"
+#include "foundation/DevicePlatform.h"
+#include "foundation/PlatformBindBlankAction.h"
+#include "foundation/PlatformBindExistAction.h"
+#include "foundation/PlatformBindNewProfileAction.h"
+#include "foundation/PlatformBindProfilePreviewAction.h"
+#include "foundation/PlatformBindQueryStatusAction.h"
+#include "foundation/PlatformBindQueryTokenAction.h"
+#include "foundation/PlatformBindQueryTokenResponse.h"
+#include "foundation/PlatformBindResponse.h"
+#include "foundation/PlatformBindResult.h"
+#include "foundation/PlatformBindStatusResponse.h"
+#include "foundation/QueryDeviceStatusAction.h"
+#include "foundation/QueryDeviceStatusResponse.h"
+#include "foundation/SerializableDataRegistration.h"
+
+using Kestrix::BaseGame::ActionAttribute;
+using Kestrix::BaseGame::ActionChannel;
+using Kestrix::BaseGame::ActionParameterAttribute;
+using Kestrix::BaseGame::SerializableDataClassAttribute;
+
+KX_ENUM(Kestrix::BaseGame::DevicePlatform) {
+  using T = Kestrix::BaseGame::DevicePlatform;
+  e.Member("None", T::None);
+  e.Member("Any", T::Any);
+  e.Member("Agent", T::Agent);
+  e.Member("Windows", T::Windows);
+  e.Member("Mac", T::Mac);
+  e.Member("Apple", T::Apple);
+  e.Member("GooglePlay", T::GooglePlay);
+  e.Member("WeChat", T::WeChat);
+  e.Member("Max", T::Max);
+}
+
+KX_ENUM(Kestrix::BaseGame::AccountServicePlatform) {
+  using T = Kestrix::BaseGame::AccountServicePlatform;
+  e.Member("AppleGameCenter", T::AppleGameCenter);
+  e.Member("Apple", T::Apple);
+  e.Member("GooglePlayGame", T::GooglePlayGame);
+  e.Member("GooglePlay", T::GooglePlay);
+  e.Member("Facebook", T::Facebook);
+  e.Member("WeChat", T::WeChat);
+  e.Member("Weibo", T::Weibo);
+}
+
+KX_ENUM(Kestrix::BaseGame::PlatformBindResult) {
+  using T = Kestrix::BaseGame::PlatformBindResult;
+  e.Member("ESuccess", T::ESuccess);
+  e.Member("EFailed", T::EFailed);
+  e.Member("EAlreadyBoundSameToken", T::EAlreadyBoundSameToken);
+  e.Member("EAlreadyBoundAnotherToken", T::EAlreadyBoundAnotherToken);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindBlankAction) {
+  c.Base<Kestrix::BaseGame::BaseAction>();
+  c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
+  KX_FIELD_ATTR(ActionParameterAttribute("un_bind_previous_profile"), UnBindPreviousProfile);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("token"), AccountServiceToken);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("device_id"), DeviceId);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindExistAction) {
+  c.Base<Kestrix::BaseGame::BaseAction>();
+  c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("token"), AccountServiceToken);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("device_platform"), DevicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("device_id"), DeviceId);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindNewProfileAction) {
+  c.Base<Kestrix::BaseGame::BaseAction>();
+  c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("token"), AccountServiceToken);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("device_platform"), DevicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("device_id"), DeviceId);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindProfilePreviewAction) {
+  c.Base<Kestrix::BaseGame::BaseAction>();
+  c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
+  KX_FIELD_ATTR(ActionParameterAttribute("platform"), TargetPlatform);
+  KX_FIELD_ATTR(ActionParameterAttribute("token"), SocialToken);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindQueryStatusAction) {
+  c.Base<Kestrix::BaseGame::BaseAction>();
+  c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("token"), AccountServiceToken);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("display_name"), DisplayName);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindQueryTokenAction) {
+  c.Base<Kestrix::BaseGame::BaseAction>();
+  c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindResponse) {
+  c.Attribute(SerializableDataClassAttribute("PlatformBindResponse"));
+  KX_FIELD("target_platform", TargetPlatform);
+  KX_FIELD("bind_token", BindToken);
+  KX_FIELD("result", Result);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindStatusResponse) {
+  c.Attribute(SerializableDataClassAttribute("PlatformBindStatusResponse"));
+  KX_FIELD("platform", Platform);
+  KX_FIELD("social_token", SocialToken);
+  KX_FIELD("bound_profile_id", BoundProfileId);
+}
+
+KX_RECORD(Kestrix::BaseGame::PlatformBindQueryTokenResponse) {
+  c.Attribute(SerializableDataClassAttribute("PlatformBindQueryTokenResponse"));
+  KX_FIELD("platform", Platform);
+  KX_FIELD("social_token", PlatformToken);
+}
+
+KX_RECORD(Kestrix::BaseGame::QueryDeviceStatusAction) {
+  c.Attribute(SerializableDataClassAttribute("QueryDeviceStatusAction"));
+  KX_FIELD("platform", Platform);
+  KX_FIELD("device_id", DeviceId);
+}
+
+KX_RECORD(Kestrix::BaseGame::QueryDeviceStatusResponse) {
+  c.Attribute(SerializableDataClassAttribute("QueryDeviceStatusResponse"));
+  KX_FIELD("error_code", ErrorCode);
+  KX_FIELD("error_string", ErrorMessage);
+  KX_FIELD("has_profile", HasProfile);
+}

@@ -1,0 +1,33 @@
+#include "game/config/StoryConfig.h"
+
+#include "game/config/PositionalLookup.h"
+
+namespace LnF::Game::Config {
+
+std::shared_ptr<SeasonConfig> StoryConfig::GetSeason(int32_t s) const {
+  return ElementAt(seasons, static_cast<int64_t>(s) - 1);
+}
+
+std::shared_ptr<EpisodeConfig> StoryConfig::GetEpisode(int32_t s, int32_t e) const {
+  auto season = GetSeason(s);
+  return season ? season->GetEpisode(e) : nullptr;
+}
+
+bool StoryConfig::TryGetEpisode(int32_t s, int32_t e, std::shared_ptr<EpisodeConfig>& episode) const {
+  episode = GetEpisode(s, e);
+  return episode != nullptr;
+}
+
+std::shared_ptr<EpisodeConfig> StoryConfig::GetNextEpisode(int32_t s, int32_t e) const {
+  auto season = GetSeason(s);
+  return season ? ElementAt(season->episodes, e) : nullptr;
+}
+
+Kestrix::BaseGame::Nullable<std::vector<std::shared_ptr<EpisodeConfig>>> StoryConfig::GetEpisodes(
+    int32_t s) const {
+  auto season = GetSeason(s);
+  if (!season) return std::nullopt;
+  return season->episodes;
+}
+
+}  // namespace LnF::Game::Config

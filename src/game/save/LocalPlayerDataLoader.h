@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Kestrix::BaseGame {
+class IRandom;
+class PlayerData;
+class WakeClient;
+}  // namespace Kestrix::BaseGame
+
+namespace LnF::Game {
+
+// The offline start's player loader: reads the local mirror back.
+class LocalPlayerDataLoader {
+ public:
+  // The persistent data folder + "/Save/".
+  static std::filesystem::path SavePath();
+
+  // Proxies without a file keep their new records. Throws std::runtime_error
+  // when an existing file cannot be read.
+  void LoadOfflinePlayerData(Kestrix::BaseGame::PlayerData& playerData, const std::string& profileId,
+                             const std::shared_ptr<Kestrix::BaseGame::IRandom>& random,
+                             const std::shared_ptr<Kestrix::BaseGame::WakeClient>& wakeClient);
+};
+
+}  // namespace LnF::Game

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/time/Time.h"
+
+namespace Lanternfall {
+
+// The remote service's clock: real seconds since the engine started, unaffected by the time scale.
+class SystemClockProvider {
+ public:
+  float GetSecondsPassed() const { return static_cast<float>(engine::Time::realtimeSinceStartup()); }
+};
+
+}  // namespace Lanternfall
