@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/device/Log.h"
-#include "engine/io/DataFolders.h"
 #include "engine/io/File.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumberText.h"
@@ -17,6 +16,7 @@
 #include "foundation/OrderedMap.h"
 #include "foundation/PlainJsonMapping.h"
 #include "game/save/LocalCacheConfig.h"
+#include "game/save/PersistentPath.h"
 
 namespace LnF::Game {
 
@@ -26,7 +26,7 @@ using Kestrix::BaseGame::Nullable;
 
 namespace {
 
-std::filesystem::path CacheFile() { return engine::DataFolders::Persistent().string() + GameConfigLoader::ConfigSaveFile; }
+std::filesystem::path CacheFile() { return PersistentPath(GameConfigLoader::ConfigSaveFile); }
 
 void LogFailure(const char* warning, const std::exception& error) {
   engine::Log::Warning(warning);

@@ -14,7 +14,7 @@ namespace LnF::Game {
 // The offline start's player loader: reads the local mirror back.
 class LocalPlayerDataLoader {
  public:
-  // The persistent data folder + "/Save/".
+  // The persistent data folder + "/Save/"; throws std::runtime_error while that folder is unset.
   static std::filesystem::path SavePath();
 
   // Proxies without a file keep their new records. Throws std::runtime_error

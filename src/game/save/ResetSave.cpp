@@ -1,16 +1,24 @@
 #include "game/save/ResetSave.h"
 
+#include <exception>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "engine/device/Log.h"
-#include "engine/io/DataFolders.h"
+#include "game/save/PersistentPath.h"
 #include "game/shell/Player.h"
 
 namespace LnF::Game {
 
 void ResetSave::DeleteSave() {
-  std::filesystem::path folder = engine::DataFolders::Persistent().string() + "/Save";
+  std::filesystem::path folder;
+  try {
+    folder = PersistentPath("/Save");
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("DeleteSave: ") + error.what());
+    return;
+  }
   std::error_code ec;
   if (!std::filesystem::exists(folder, ec)) return;
   std::filesystem::remove_all(folder, ec);

@@ -17,11 +17,13 @@
 #include "game/data/LNFPlayerDataFactory.h"
 #include "game/data/PlayerProgressionProxyExtension.h"
 #include "game/data/PlayerSaveProxyExtension.h"
+#include "game/save/GameConfigLoader.h"
 #include "game/save/LocalPlayerDataLoader.h"
 #include "game/save/LocalPlayerDataSaver.h"
 #include "game/save/ResetSave.h"
 #include "game/shell/EpisodeInfo.h"
 #include "game/shell/Player.h"
+#include "game/shell/Profile.h"
 #include "SaveTestSupport.h"
 
 using engine::LogLevel;
@@ -198,4 +200,28 @@ TEST_F(PlayerShellTest, TheGamesPlayerDataRoundTripsThroughTheMirror) {
   EXPECT_EQ(progression->currentAffinityPoint(), 7);
   EXPECT_EQ(progression->currentCommandId(), 105);
   EXPECT_EQ(progression->resumeCommandId(), 101);
+}
+
+TEST_F(PlayerShellTest, WithoutAPersistentFolderNothingIsWrittenOrDeletedAtTheRoot) {
+  auto data = NewPlayer();
+  engine::DataFolders::SetPersistent("");
+  engine::test::LogCapture unset;
+
+  data->Save();
+  EXPECT_TRUE(unset.Contains(LogLevel::Error, "Failed to save local data:The persistent data folder is not set"));
+  engine::GameObject::Create("Settings")->AddComponent<LnF::Game::ResetSave>()->DeleteSave();
+  EXPECT_TRUE(unset.Contains(LogLevel::Error, "DeleteSave: The persistent data folder is not set"));
+  PlayerData loaded(configs);
+  EXPECT_THROW(LnF::Game::LocalPlayerDataLoader().LoadOfflinePlayerData(loaded, "p1", nullptr, nullptr),
+               std::runtime_error);
+  LnF::Game::GameConfigLoader loader;
+  loader.CreateGameConfigCollection();
+  loader.SaveToLocalSave(std::string("2"), std::string(""));
+  EXPECT_TRUE(unset.Contains(LogLevel::Error, "save config error"));
+  Lanternfall::Profile profile;
+  profile.WriteProfile("event", std::string("x"));
+  EXPECT_FALSE(profile.ReadProfile("event").has_value());
+
+  engine::DataFolders::SetPersistent(persistent.path());
+  EXPECT_EQ(SaveFiles(), kFiveFiles) << "the folder set before is untouched";
 }
