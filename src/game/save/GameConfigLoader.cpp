@@ -143,9 +143,8 @@ bool GameConfigLoader::IsConfigVersionNewer(const Nullable<std::string>& old, co
   return false;
 }
 
-void GameConfigLoader::LoadFromGameServer(
-    const Nullable<std::vector<std::shared_ptr<Kestrix::BaseGame::GameConfigDTO>>>& updatedGameConfigList,
-    const Nullable<std::string>& version, const Nullable<std::string>& tag) {
+void GameConfigLoader::LoadFromGameServer(const Nullable<ConfigList>& updatedGameConfigList,
+                                          const Nullable<std::string>& version, const Nullable<std::string>& tag) {
   if (!gameConfigCollection) throw std::logic_error("LoadFromGameServer before the configuration start-up load");
   gameConfigCollection->LoadFromDTOList(updatedGameConfigList, true);
   SaveToLocalSave(version, tag);

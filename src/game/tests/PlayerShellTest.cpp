@@ -189,13 +189,13 @@ TEST_F(PlayerShellTest, TheGamesPlayerDataRoundTripsThroughTheMirror) {
   }
   saved->Save();
 
-  PlayerData loaded(configs);
+  auto loaded = std::make_shared<PlayerData>(configs);
   LnF::Game::LocalPlayerDataLoader().LoadOfflinePlayerData(loaded, "p1", nullptr, nullptr);
-  auto save = PlayerSaveProxyExtension::GetPlayerSave(loaded);
+  auto save = PlayerSaveProxyExtension::GetPlayerSave(*loaded);
   EXPECT_EQ(save->currentEnergy(), 120);
   EXPECT_EQ(save->nextUpdateAdEnergy(), 1700014400);
   EXPECT_TRUE(save->GetEpisodeStatus(1, 1));
-  auto progression = PlayerProgressionProxyExtension::GetPlayerProgression(loaded);
+  auto progression = PlayerProgressionProxyExtension::GetPlayerProgression(*loaded);
   EXPECT_EQ(progression->petName(), "Biscuit");
   EXPECT_EQ(progression->currentAffinityPoint(), 7);
   EXPECT_EQ(progression->currentCommandId(), 105);
@@ -211,7 +211,7 @@ TEST_F(PlayerShellTest, WithoutAPersistentFolderNothingIsWrittenOrDeletedAtTheRo
   EXPECT_TRUE(unset.Contains(LogLevel::Error, "Failed to save local data:The persistent data folder is not set"));
   engine::GameObject::Create("Settings")->AddComponent<LnF::Game::ResetSave>()->DeleteSave();
   EXPECT_TRUE(unset.Contains(LogLevel::Error, "DeleteSave: The persistent data folder is not set"));
-  PlayerData loaded(configs);
+  auto loaded = std::make_shared<PlayerData>(configs);
   EXPECT_THROW(LnF::Game::LocalPlayerDataLoader().LoadOfflinePlayerData(loaded, "p1", nullptr, nullptr),
                std::runtime_error);
   LnF::Game::GameConfigLoader loader;
