@@ -109,7 +109,9 @@ class WireClient {
 // A started server over a fresh data folder with the test rules.
 class ServerFixture {
  public:
+  // The test rules and the wallet factory, unless told otherwise.
   ServerFixture();
+  ServerFixture(std::filesystem::path configDocument, std::shared_ptr<Kestrix::BaseGame::PlayerDataFactory> factory);
   ~ServerFixture();
   LnF::Server::ServerOptions Options() const;
   void Restart();
@@ -118,6 +120,7 @@ class ServerFixture {
   std::shared_ptr<Wallet> StoredWallet(const std::string& profileId) const;
 
   std::filesystem::path dataDir;
+  std::filesystem::path configDocument;
   int64_t now = 1700000000;
   std::unique_ptr<LnF::Server::GameServer> server;
 };
