@@ -209,8 +209,9 @@ std::vector<int32_t> WireClient::Codes(const RunActionResponseDTO& reply) {
 ServerFixture::ServerFixture()
     : ServerFixture(std::filesystem::path(LNF_TEST_DATA_DIR) / "test_config.json", std::make_shared<WalletFactory>()) {}
 
-ServerFixture::ServerFixture(std::filesystem::path document, std::shared_ptr<PlayerDataFactory> factory)
-    : dataDir(NewDataDir()), configDocument(std::move(document)) {
+ServerFixture::ServerFixture(std::filesystem::path document, std::shared_ptr<PlayerDataFactory> factory,
+                             std::function<int64_t()> serverClock)
+    : dataDir(NewDataDir()), configDocument(std::move(document)), clock(std::move(serverClock)) {
   if (!SerializableDataLibrary::Instance()) SerializableDataLibrary::CreateInsance();
   PlayerDataFactory::SetInstance(std::move(factory));
   server = std::make_unique<LnF::Server::GameServer>(Options());
@@ -229,7 +230,7 @@ LnF::Server::ServerOptions ServerFixture::Options() const {
   options.dataDir = dataDir;
   options.settings = Settings();
   options.configDocument = configDocument;
-  options.clock = [this] { return now; };
+  options.clock = clock ? clock : std::function<int64_t()>([this] { return now; });
   return options;
 }
 
