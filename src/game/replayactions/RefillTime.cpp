@@ -32,17 +32,18 @@ void RequireHourOfDay(int32_t hour) {
         "The configured refill hour " + std::to_string(hour) + " is not an hour of the day");
 }
 
-int64_t NotLaterThan(int64_t actionTime, int64_t t, int64_t step) { return t > actionTime ? t : t + step; }
+// t when it is later than the action, else one step later.
+int64_t OneStepOnUnlessLater(int64_t actionTime, int64_t t, int64_t step) { return t > actionTime ? t : t + step; }
 
 }  // namespace
 
 int64_t RefillTime::NextDaily(int64_t actionTime, int32_t hours) {
-  return NotLaterThan(actionTime, Seconds(DateOf(actionTime)) + int64_t{hours} * 3600, kDay);
+  return OneStepOnUnlessLater(actionTime, Seconds(DateOf(actionTime)) + int64_t{hours} * 3600, kDay);
 }
 
 int64_t RefillTime::NextDailyAt(int64_t actionTime, int32_t hour) {
   RequireHourOfDay(hour);
-  return NotLaterThan(actionTime, Seconds(DateOf(actionTime)) + int64_t{hour} * 3600, kDay);
+  return NextDaily(actionTime, hour);
 }
 
 int64_t RefillTime::NextWeeklyAt(int64_t actionTime, int32_t hour) {
@@ -50,7 +51,7 @@ int64_t RefillTime::NextWeeklyAt(int64_t actionTime, int32_t hour) {
   const date::sys_days day = DateOf(actionTime);
   const int weekday = static_cast<int>(date::weekday(day).c_encoding());  // Sunday 0
   const date::sys_days monday = day + date::days(1 - weekday);
-  return NotLaterThan(actionTime, Seconds(monday) + int64_t{hour} * 3600, 7 * kDay);
+  return OneStepOnUnlessLater(actionTime, Seconds(monday) + int64_t{hour} * 3600, 7 * kDay);
 }
 
 }  // namespace LnF::ReplayActions

@@ -12,8 +12,10 @@
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
 #include "foundation/BaseActionException.h"
+#include "foundation/IShareLogDelegate.h"
 #include "foundation/PlayerMessageCategory.h"
 #include "foundation/ProcessMessageAction.h"
+#include "foundation/ShareLog.h"
 #include "game/replayactionhandlers/CompensationMessageHandler.h"
 #include "game/replayactionhandlers/EnergyFreeHandler.h"
 #include "game/replayactionhandlers/EnergyIAPHandler.h"
@@ -79,7 +81,8 @@ TEST(MessageRegistryTest, TheGamesHandlers) {
       continue;
     }
     ASSERT_NE(handler, nullptr) << m.type;
-    EXPECT_EQ(typeid(*handler), *m.handler) << m.type;
+    const MessageHandler& found = *handler;
+    EXPECT_EQ(typeid(found), *m.handler) << m.type;
   }
 
   const struct {
@@ -102,7 +105,8 @@ TEST(MessageRegistryTest, TheGamesHandlers) {
       continue;
     }
     ASSERT_NE(handler, nullptr) << i.id;
-    EXPECT_EQ(typeid(*handler), *i.handler) << i.id;
+    const ItemHandler& found = *handler;
+    EXPECT_EQ(typeid(found), *i.handler) << i.id;
   }
   // One instance per class, however often it is asked for.
   EXPECT_EQ(ProcessMessageActionHandler::GetItemHandler(2), ProcessMessageActionHandler::GetItemHandler(2));
@@ -141,6 +145,13 @@ TEST(MessageRegistryTest, DuplicateKeysFailTheBuild) {
   EXPECT_EQ(built.itemHandlers.at(2), built.itemHandlers.at(7));
 }
 
+struct DebugLines : Kestrix::BaseGame::IShareLogDelegate {
+  void Debug(const std::string& content) override { lines.push_back(content); }
+  void Warn(const std::string&) override {}
+  void Error(const std::string&) override {}
+  std::vector<std::string> lines;
+};
+
 class PlayerMessageTest : public ::testing::Test {
  protected:
   PlayerMessageTest() : w(shipped::Load(shipped::ContentDir() / "GameConfig" / "config_all.json")) {
@@ -153,8 +164,12 @@ class PlayerMessageTest : public ::testing::Test {
 };
 
 TEST_F(PlayerMessageTest, CompensationMailGrantsEachItemAndReportsIt) {
+  auto log = std::make_shared<DebugLines>();
+  Kestrix::BaseGame::ShareLog::Instance().Init(log);
   auto mail = Message("AttachableMessage", "RedeemMail", {{2, 50}, {0, 20}});
   w.Run(*mail, kNow);
+  Kestrix::BaseGame::ShareLog::Instance().Init(nullptr);
+  EXPECT_EQ(log->lines, (Strings{"ProcessMessageAction:2 +50", "ProcessMessageAction:0 +20"}));
   EXPECT_EQ(w.Save().currentEnergy, 150);
   EXPECT_EQ(w.Save().currentBonusEnergy, 30);
   EXPECT_EQ(w.Saves(), 1);
