@@ -3,6 +3,7 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/text/NumberText.h"
@@ -41,6 +42,19 @@ struct PlainTable {
   }
 };
 constexpr PlainTable kPlain;
+
+// Whether eight bytes are all plain: none below 0x20, none '"' or '\\', none
+// from 0x80 (a zero-byte test per condition, exact for "any").
+bool PlainWord(const unsigned char* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  uint64_t quote = w ^ (kOnes * '"');
+  uint64_t backslash = w ^ (kOnes * '\\');
+  uint64_t found = ((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w;
+  return (found & kHighs) == 0;
+}
 
 // Length of a well-formed UTF-8 sequence at p, or 0 when it is not one.
 size_t SequenceLength(const unsigned char* p, size_t left) {
@@ -92,6 +106,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
     // UTF-8 other than the three line-break characters that are escaped.
     size_t start = i;
     while (i < size) {
+      if (i + 8 <= size && PlainWord(p + i)) {
+        i += 8;
+        continue;
+      }
       unsigned char c = p[i];
       if (kPlain.plain[c]) {
         ++i;

@@ -1,6 +1,7 @@
 #include "engine/json/JsonTextWriter.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cfloat>
 #include <cmath>
@@ -31,12 +32,32 @@ TEST(JsonTextWriterTest, EscapeSet) {
       {"\xE2\x80\xA7\xE2\x80\xAA", "\xE2\x80\xA7\xE2\x80\xAA"},
       {"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
       {"line\n\"quoted\"", "line\\n\\\"quoted\\\""},
+      {"abcdefgh\xE2\x80\xA8ijklmnop\xC2\x85qrstuvwx\xE4\xB8\xAD", "abcdefgh\\u2028ijklmnop\\u0085qrstuvwx\xE4\xB8\xAD"},
       // Bytes that are not UTF-8 become U+FFFD, so the text stays readable.
       {"a\xFF" "b", "a\xEF\xBF\xBD" "b"}, {"\xC3", "\xEF\xBF\xBD"}, {"\xC2", "\xEF\xBF\xBD"},
       {"a\xE2\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD"}, {"\xE2\x80\xA8\xC2\x85!", "\\u2028\\u0085!"},
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(Escaped(c.in), c.out) << c.in;
+}
+
+// Each ASCII byte at each place of a 16-byte text (both halves of the
+// eight-byte scan): RapidJSON reads the escaped text back to the input, and
+// only the bytes that must be escaped are.
+TEST(JsonTextWriterTest, EscapesAtEveryPlaceReadBackWithRapidJson) {
+  for (int b = 0; b < 128; ++b) {
+    for (size_t at = 0; at < 16; ++at) {
+      std::string text(16, 'a');
+      text[at] = static_cast<char>(b);
+      std::string json = "\"" + Escaped(text) + "\"";
+      rapidjson::Document doc;
+      doc.Parse(json.data(), json.size());
+      ASSERT_FALSE(doc.HasParseError()) << b << " at " << at;
+      ASSERT_EQ(std::string(doc.GetString(), doc.GetStringLength()), text) << b << " at " << at;
+      bool plain = b >= 0x20 && b != '"' && b != '\\';
+      EXPECT_EQ(json.size() == text.size() + 2, plain) << b << " at " << at;
+    }
+  }
 }
 
 TEST(JsonTextWriterTest, FloatText) {

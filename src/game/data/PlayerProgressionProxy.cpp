@@ -77,8 +77,7 @@ void PlayerProgressionProxy::PostLoad(
     int32_t branch = -1;
     const int32_t index = episode->FindCommandIndexFromCommandId(p.currentCommandId, branch);
     const int32_t key = episode->GetKeyCommandIndex(index);
-    if (key < 0) throw BaseActionException(NotCompatableConfigCode,
-                                           NotCompatableConfigMessage + std::to_string(p.currentCommandId));
+    if (key < 0) ThrowNotCompatable("commandId " + std::to_string(p.currentCommandId));
     p.currentCommandId = CommandIdAt(*episode, key);
     p.runtime_command_idx = key;
     p.runtime_branch_idx = branch;

@@ -17,8 +17,6 @@ class PlayerProgressionProxy : public Kestrix::BaseGame::DataProxy {
  public:
   static constexpr const char* DefaultProxyTypeKey = "PlayerProgression";
   static constexpr int32_t NotCompatableConfigCode = 0x110003;
-  static constexpr const char* NotCompatableConfigMessage =
-      "Last progression is not compatable with new story config.  Lack of commandId ";
 
   // Keeps a PlayerProgression; a record of another class leaves the proxy without one.
   void AssignGameData(std::shared_ptr<Kestrix::BaseGame::GameData> gameData) override;
