@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "RefusalCheck.h"
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
-#include "foundation/BaseActionException.h"
 #include "game/config/CollectionConfig.h"
 #include "game/config/ItemConfig.h"
 #include "game/replayactions/ClaimCollectionRewardByAmount.h"
@@ -19,7 +19,6 @@
 
 using namespace story_test;
 using namespace LnF::ReplayActions;
-using Kestrix::BaseGame::BaseActionException;
 using Kestrix::BaseGame::ReplayAction;
 
 namespace {
@@ -129,17 +128,7 @@ TEST_F(CollectionRewardTest, Refusals) {
   for (const Case& c : cases) {
     w = StoryWorld(shipped::Load(shipped::ContentDir() / "GameConfig" / "config_all.json"));
     if (c.setup) c.setup(*this);
-    const std::string before = w.Serialized();
-    const int saves = w.Saves();
-    try {
-      w.Run(*c.action);
-      ADD_FAILURE() << c.name << ": not refused";
-    } catch (const BaseActionException& e) {
-      EXPECT_EQ(e.Code(), c.code) << c.name;
-      EXPECT_EQ(e.Message(), c.message) << c.name;
-    }
-    EXPECT_EQ(w.Serialized(), before) << c.name;
-    EXPECT_EQ(w.Saves(), saves) << c.name;
+    ExpectRefusedUnchanged(w, *c.action, 1709600000, c.code, c.message, c.name);
   }
 }
 

@@ -1,6 +1,5 @@
 // Every refusal of the energy, timer, pet-name and gacha actions: its code and
-// message, and the player data exactly as it was (same serialized records, no
-// save, no wave).
+// message, and the player data exactly as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "RefusalCheck.h"
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
-#include "foundation/BaseActionException.h"
 #include "game/config/MiniGameConfig.h"
 #include "game/config/PlayerConfig.h"
 #include "game/config/SensitiveWordConfig.h"
@@ -25,7 +24,6 @@
 #include "game/replayactions/SetPetName.h"
 
 using namespace story_test;
-using Kestrix::BaseGame::BaseActionException;
 using Kestrix::BaseGame::ReplayAction;
 using namespace LnF::ReplayActions;
 using LnF::Game::Config::MiniGameConfig;
@@ -64,21 +62,7 @@ TEST_P(EnergyRefusalsTest, ChangesNothing) {
   const Refusal& r = GetParam();
   StoryWorld w(shipped::Load(shipped::ContentDir() / "GameConfig" / "config_all.json"));
   if (r.setup) r.setup(w);
-  const std::string before = w.Serialized();
-  w.TakeWaves();
-  const int saves = w.Saves();
-
-  auto action = r.action();
-  try {
-    w.Run(*action, kNow);
-    FAIL() << "not refused";
-  } catch (const BaseActionException& e) {
-    EXPECT_EQ(e.Code(), r.code);
-    EXPECT_EQ(e.Message(), r.message);
-  }
-  EXPECT_EQ(w.Serialized(), before);
-  EXPECT_EQ(w.Saves(), saves);
-  EXPECT_TRUE(w.TakeWaves().empty());
+  ExpectRefusedUnchanged(w, *r.action(), kNow, r.code, r.message, r.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

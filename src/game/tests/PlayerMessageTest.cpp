@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "RefusalCheck.h"
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
 #include "foundation/BaseActionException.h"
@@ -263,20 +264,7 @@ TEST_F(PlayerMessageTest, RefusalsLeaveThePlayerDataAsItWas) {
       {"no category", noCategory, 0x10011, "Unknown message category: (none)"},
       {"an item that is missing", missingItem, 0x1000B, "A message item is missing"},
   };
-  for (const Case& c : cases) {
-    const std::string before = w.Serialized();
-    const int saves = w.Saves();
-    try {
-      w.Run(*c.action, kNow);
-      ADD_FAILURE() << c.name << ": not refused";
-    } catch (const BaseActionException& e) {
-      EXPECT_EQ(e.Code(), c.code) << c.name;
-      EXPECT_EQ(e.Message(), c.message) << c.name;
-    }
-    EXPECT_EQ(w.Serialized(), before) << c.name;
-    EXPECT_EQ(w.Saves(), saves) << c.name;
-    EXPECT_TRUE(w.TakeWaves().empty()) << c.name;
-  }
+  for (const Case& c : cases) ExpectRefusedUnchanged(w, *c.action, kNow, c.code, c.message, c.name);
   EXPECT_FALSE(w.SaveProxy().GetPayer());
 }
 
