@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/device/Log.h"
-#include "engine/io/DataFolders.h"
 #include "engine/io/File.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumberText.h"
@@ -17,6 +16,7 @@
 #include "foundation/OrderedMap.h"
 #include "foundation/PlainJsonMapping.h"
 #include "game/save/LocalCacheConfig.h"
+#include "game/save/PersistentPath.h"
 
 namespace LnF::Game {
 
@@ -26,7 +26,7 @@ using Kestrix::BaseGame::Nullable;
 
 namespace {
 
-std::filesystem::path CacheFile() { return engine::DataFolders::Persistent().string() + GameConfigLoader::ConfigSaveFile; }
+std::filesystem::path CacheFile() { return PersistentPath(GameConfigLoader::ConfigSaveFile); }
 
 void LogFailure(const char* warning, const std::exception& error) {
   engine::Log::Warning(warning);
@@ -143,9 +143,8 @@ bool GameConfigLoader::IsConfigVersionNewer(const Nullable<std::string>& old, co
   return false;
 }
 
-void GameConfigLoader::LoadFromGameServer(
-    const Nullable<std::vector<std::shared_ptr<Kestrix::BaseGame::GameConfigDTO>>>& updatedGameConfigList,
-    const Nullable<std::string>& version, const Nullable<std::string>& tag) {
+void GameConfigLoader::LoadFromGameServer(const Nullable<ConfigList>& updatedGameConfigList,
+                                          const Nullable<std::string>& version, const Nullable<std::string>& tag) {
   if (!gameConfigCollection) throw std::logic_error("LoadFromGameServer before the configuration start-up load");
   gameConfigCollection->LoadFromDTOList(updatedGameConfigList, true);
   SaveToLocalSave(version, tag);

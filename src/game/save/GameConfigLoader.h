@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientsdk/IRemoteServiceGameConfigLoader.h"
 #include "foundation/GameConfigCollection.h"
 #include "foundation/GameConfigCollectionAllIndex.h"
 #include "foundation/GameConfigDTO.h"
@@ -14,7 +15,7 @@
 
 namespace LnF::Game {
 
-class GameConfigLoader {
+class GameConfigLoader : public Kestrix::ClientSDK::IRemoteServiceGameConfigLoader {
  public:
   static constexpr const char* ConfigSaveFile = "/GameConfig/config_cache.json";
   static constexpr const char* ConfigClientFile = "GameConfig/config_all";
@@ -48,11 +49,11 @@ class GameConfigLoader {
   // Called by the remote service at every successful login. Throws
   // std::logic_error before the first load, and what the collection throws
   // for a bad list (a key given twice).
-  void LoadFromGameServer(
-      const Kestrix::BaseGame::Nullable<std::vector<std::shared_ptr<Kestrix::BaseGame::GameConfigDTO>>>& updatedGameConfigList,
-      const Kestrix::BaseGame::Nullable<std::string>& version, const Kestrix::BaseGame::Nullable<std::string>& tag);
+  void LoadFromGameServer(const Kestrix::BaseGame::Nullable<ConfigList>& updatedGameConfigList,
+                          const Kestrix::BaseGame::Nullable<std::string>& version,
+                          const Kestrix::BaseGame::Nullable<std::string>& tag) override;
   // Null until the first load.
-  std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> GetGameConfigCollection() const { return gameConfigCollection; }
+  std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> GetGameConfigCollection() override { return gameConfigCollection; }
   const std::shared_ptr<Kestrix::BaseGame::GameConfigCollection>& GameConfigCollection() const {
     return gameConfigCollection;
   }

@@ -11,9 +11,11 @@ namespace LnF::Game {
 
 std::filesystem::path LocalPlayerDataLoader::SavePath() { return LocalPlayerDataSaver::SavePath(); }
 
-void LocalPlayerDataLoader::LoadOfflinePlayerData(Kestrix::BaseGame::PlayerData& playerData, const std::string& profileId,
+void LocalPlayerDataLoader::LoadOfflinePlayerData(std::shared_ptr<Kestrix::BaseGame::PlayerData>& playerData,
+                                                  const std::string& profileId,
                                                   const std::shared_ptr<Kestrix::BaseGame::IRandom>& random,
                                                   const std::shared_ptr<Kestrix::BaseGame::WakeClient>& wakeClient) {
+  if (!playerData) throw std::invalid_argument("LoadOfflinePlayerData without player data");
   auto factory = Kestrix::BaseGame::PlayerDataFactory::Instance();
   if (!factory) throw std::logic_error("No player-data factory installed");
   PlayerDataLoadExtension::JsonTexts jsons;
@@ -24,7 +26,7 @@ void LocalPlayerDataLoader::LoadOfflinePlayerData(Kestrix::BaseGame::PlayerData&
     if (!engine::File::ReadAll(path, text, &error)) throw std::runtime_error(error);
     jsons.Set(key, std::move(text));
   }
-  PlayerDataLoadExtension::LoadFromOfflineJsons(playerData, jsons, profileId, random, wakeClient);
+  PlayerDataLoadExtension::LoadFromOfflineJsons(*playerData, jsons, profileId, random, wakeClient);
 }
 
 }  // namespace LnF::Game

@@ -4,16 +4,16 @@
 #include <stdexcept>
 
 #include "engine/device/Log.h"
-#include "engine/io/DataFolders.h"
 #include "engine/io/File.h"
 #include "engine/json/JsonValue.h"
 #include "engine/text/Format.h"
 #include "foundation/GameData.h"
 #include "foundation/SerializableDataLibrary.h"
+#include "game/save/PersistentPath.h"
 
 namespace LnF::Game {
 
-std::filesystem::path LocalPlayerDataSaver::SavePath() { return engine::DataFolders::Persistent().string() + "/Save/"; }
+std::filesystem::path LocalPlayerDataSaver::SavePath() { return PersistentPath("/Save/"); }
 
 std::filesystem::path LocalPlayerDataSaver::SaveFile(const std::string& key) {
   return SavePath() / engine::text::Format(FileNamePattern, key);

@@ -12,7 +12,7 @@ namespace LnF::Game {
 class LocalPlayerDataSaver : public Kestrix::BaseGame::IPlayerDataSaver {
  public:
   static constexpr const char* FileNamePattern = "{0}.json";
-  // The persistent data folder + "/Save/".
+  // The persistent data folder + "/Save/"; throws std::runtime_error while that folder is unset.
   static std::filesystem::path SavePath();
   static std::filesystem::path SaveFile(const std::string& key);
 

@@ -54,6 +54,9 @@ std::shared_ptr<GameGlobalConfig> GameGlobalConfig::FromJson(std::string_view te
     throw std::runtime_error("Client settings " + origin + " are unreadable: " + error.what());
   }
   if (!config) throw std::runtime_error("Client settings " + origin + " hold no settings object");
+  // Readers take the groups as always present, as the settings asset has them.
+  if (!config->tikoraConfig || !config->iosConfig || !config->androidConfig || !config->qrCodeInfo)
+    throw std::runtime_error("Client settings " + origin + " leave a settings group null");
   return config;
 }
 

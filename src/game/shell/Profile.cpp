@@ -1,10 +1,12 @@
 #include "game/shell/Profile.h"
 
+#include <exception>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "engine/device/Log.h"
-#include "engine/io/DataFolders.h"
+#include "game/save/PersistentPath.h"
 
 namespace Lanternfall {
 
@@ -13,7 +15,13 @@ Profile::Profile() { Initialize(); }
 Profile::Profile(std::shared_ptr<IProfileImpl> impl) : m_impl(std::move(impl)) { Initialize(); }
 
 void Profile::Initialize() {
-  std::string path = engine::DataFolders::Persistent().string() + "/Profiles";
+  std::string path;
+  try {
+    path = LnF::Game::PersistentPath("/Profiles").string();
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Profile: ") + error.what());
+    return;
+  }
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec) engine::Log::Error("Cannot create the profile folder " + path + ": " + ec.message());
@@ -29,7 +37,7 @@ bool Profile::IsAllowedName(const std::string& name) {
 }
 
 std::any Profile::ReadProfile(const std::string& name) {
-  if (!IsAllowedName(name)) return {};
+  if (!IsAllowedName(name) || m_savePath.empty()) return {};
   std::string path = m_savePath + "/" + name;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -44,7 +52,7 @@ std::any Profile::ReadProfile(const std::string& name) {
 }
 
 void Profile::WriteProfile(const std::string& name, const std::any& value) {
-  if (!IsAllowedName(name)) return;
+  if (!IsAllowedName(name) || m_savePath.empty()) return;
   if (!m_impl) {
     engine::Log::Error("WriteProfile without a profile writer, filename:" + name);
     return;

@@ -148,7 +148,7 @@ class LocalPlayerDataTest : public savetest::DataFolderTest {
     save.spots = std::vector<std::shared_ptr<savetest::Spot>>{spot, nullptr};
     save.snapshot = spot;
   }
-  void LoadOffline(PlayerData& player) {
+  void LoadOffline(std::shared_ptr<PlayerData>& player) {
     LnF::Game::LocalPlayerDataLoader().LoadOfflinePlayerData(player, "profile", nullptr, nullptr);
   }
 };
@@ -173,7 +173,7 @@ TEST_F(LocalPlayerDataTest, ARoundTripThroughTheMirrorGivesTheSameRecordsAndRuns
   saved->Save();
 
   auto loaded = NewPlayer();
-  LoadOffline(*loaded);
+  LoadOffline(loaded);
   const SampleSave& save = *Alpha(*loaded).record;
   EXPECT_EQ(save.currentEnergy, 300);
   EXPECT_TRUE(save.freeEnergyBought);
@@ -203,7 +203,7 @@ TEST_F(LocalPlayerDataTest, ADamagedSaveFileIsReportedIgnoredAndKept) {
     engine::test::LogCapture caseLog;
     ASSERT_TRUE(engine::File::WriteAllAtomic(Persistent("Save/Alpha.json"), text));
     auto loaded = NewPlayer();
-    ASSERT_NO_THROW(LoadOffline(*loaded));
+    ASSERT_NO_THROW(LoadOffline(loaded));
 
     EXPECT_EQ(Alpha(*loaded).record->currentEnergy, 0) << "a new record in its place";
     EXPECT_EQ(Beta(*loaded).record->gachaTimes, 4);
@@ -219,10 +219,13 @@ TEST_F(LocalPlayerDataTest, ProxiesWithoutAFileKeepTheirNewRecords) {
   std::filesystem::remove(Persistent("Save/Alpha.json"));
 
   auto loaded = NewPlayer();
-  LoadOffline(*loaded);
+  LoadOffline(loaded);
   EXPECT_EQ(Beta(*loaded).record->gachaTimes, 9);
   EXPECT_EQ(Alpha(*loaded).record->currentEnergy, 0);
   EXPECT_EQ(Alpha(*loaded).migrations, 1);
+
+  std::shared_ptr<PlayerData> none;
+  EXPECT_THROW(LoadOffline(none), std::invalid_argument);
 }
 
 TEST_F(LocalPlayerDataTest, AFileThatCannotBeWrittenIsLoggedAndTheOthersAreStillWritten) {

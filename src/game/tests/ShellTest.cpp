@@ -314,7 +314,7 @@ TEST(GameGlobalConfigTest, AbsentMembersKeepTheirDefaultsAndBadTextIsRefused) {
   EXPECT_EQ(config->qrCodeInfo->size, 64);
   EXPECT_EQ(config->hostUrl, "");
 
-  for (const char* bad : {"{\"totalChapters\": \"two\"}", "{\"hostUrl\": ", "null"}) {
+  for (const char* bad : {"{\"totalChapters\": \"two\"}", "{\"hostUrl\": ", "null", "{\"androidConfig\": null}"}) {
     SCOPED_TRACE(bad);
     try {
       Lanternfall::GameGlobalConfig::FromJson(bad, "settings.json");

@@ -30,21 +30,21 @@ namespace story_test {
 
 using namespace LnF::Game::Config;
 
-struct ForkSpec {
+struct ForkPlan {
   int32_t next;
   int32_t gainAP = 0;
   std::optional<std::string> secretSceneId = std::nullopt;
   int32_t leastAp = 0;
 };
 
-struct BranchSpec {
+struct BranchPlan {
   int32_t startIndex;
-  std::vector<ForkSpec> forks;
+  std::vector<ForkPlan> forks;
 };
 
 inline std::shared_ptr<EpisodeConfig> MakeEpisode(int32_t season, int32_t number, bool tutorial,
                                                   const std::vector<std::pair<int32_t, CommandType>>& commands,
-                                                  const std::vector<BranchSpec>& branches) {
+                                                  const std::vector<BranchPlan>& branches) {
   auto episode = std::make_shared<EpisodeConfig>();
   episode->season = season;
   episode->episode = number;
@@ -55,11 +55,11 @@ inline std::shared_ptr<EpisodeConfig> MakeEpisode(int32_t season, int32_t number
     c->commandType = type;
     episode->commands->push_back(c);
   }
-  for (const auto& spec : branches) {
+  for (const auto& plan : branches) {
     auto b = std::make_shared<BranchConfig>();
-    b->startCommandIndex = spec.startIndex;
-    b->startCommandId = (*episode->commands)[spec.startIndex]->commandId;
-    for (const auto& f : spec.forks) {
+    b->startCommandIndex = plan.startIndex;
+    b->startCommandId = (*episode->commands)[plan.startIndex]->commandId;
+    for (const auto& f : plan.forks) {
       auto fork = std::make_shared<BranchFork>();
       fork->nextBranchIndex = f.next;
       fork->gainAP = f.gainAP;
