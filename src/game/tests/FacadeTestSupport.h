@@ -149,6 +149,13 @@ inline std::string ResultText(const std::shared_ptr<Kestrix::BaseGame::Serializa
   return text.value_or("null");
 }
 
+// The whole player data in its record JSON form.
+inline std::string Serialized(const Kestrix::BaseGame::PlayerData& player) {
+  Nullable<std::string> text;
+  Kestrix::BaseGame::SerializableDataLibrary::Instance()->SerializeToJsonString(player.SaveToPlayerProfileDTO(), text);
+  return text.value_or("");
+}
+
 struct Reply {
   int32_t code = 0;
   std::string message;
