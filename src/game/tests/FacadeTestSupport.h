@@ -143,6 +143,7 @@ inline std::vector<std::string> ActionNames(const std::string& body) {
 
 // The "auto" text of a record, as an answer's result carries it.
 inline std::string ResultText(const std::shared_ptr<Kestrix::BaseGame::SerializableDataBase>& record) {
+  shipped::Prepare();
   Nullable<std::string> text;
   Kestrix::BaseGame::SerializableDataLibrary::Instance()->SerializeToJsonStringAuto(
       std::static_pointer_cast<const Kestrix::BaseGame::SerializableDataBase>(record), text);
