@@ -119,9 +119,8 @@ std::shared_ptr<SerializableDataBase> InputReferralCode(ActionCall& call, LnF::A
   PlayerMessageItemDTO invited;
   invited.ItemId = 100;  // InviteCode: one more friend who entered the code
   invited.Amount = 1;
-  // The owner's mail is stored first: if that fails, the entering player has nothing yet.
   call.service.AddMessage(*owner, "ReferralCode", "ReferralCodeCounting", {invited}, std::nullopt);
-  call.service.Store().Put(*owner);
+  call.service.StoreAfterBatch(owner);
 
   reply->Result = true;
   reply->RewardMessage = call.service.AddMessage(call.profile, "ReferralCode", "InputReferralCodeReward", reward,
