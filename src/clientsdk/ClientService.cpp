@@ -1,5 +1,6 @@
 #include "clientsdk/ClientService.h"
 
+#include <exception>
 #include <utility>
 
 #include "clientsdk/PendrixClient.h"
@@ -96,25 +97,32 @@ engine::Routine ClientService::DoInit(std::shared_ptr<Attempt> task) {
     task->SetError("ClientService has no environment");
     co_return;
   }
-  std::string host = environment->HostUrl();
-  std::string deviceId = environment->DeviceId();
-  std::string platform = PlatformName(environment->DevicePlatform());
-  std::string version = environment->GameMainVersion();
-  std::string build = environment->GameBuildId();
-  engine::Log::Info("Device Id " + deviceId);
-  engine::Log::Info("Device Platform " + platform);
-  engine::Log::Info("GameMainVersion " + version);
-  engine::Log::Info("GameBuildId " + build);
+  engine::RoutineHandle check;
+  try {
+    std::string host = environment->HostUrl();
+    std::string deviceId = environment->DeviceId();
+    std::string platform = PlatformName(environment->DevicePlatform());
+    std::string version = environment->GameMainVersion();
+    std::string build = environment->GameBuildId();
+    engine::Log::Info("Device Id " + deviceId);
+    engine::Log::Info("Device Platform " + platform);
+    engine::Log::Info("GameMainVersion " + version);
+    engine::Log::Info("GameBuildId " + build);
 
-  PendrixClient::Init();
-  PendrixClient::SetRootUrl(host);
-  PendrixClient::SetDevicePlatform(platform);
-  PendrixClient::SetDeviceId(deviceId);
-  PendrixClient::SetGameMainVersion(version);
-  PendrixClient::SetGameBuildId(build);
-  PendrixClient::SetGamePatchId("");
+    PendrixClient::Init();
+    PendrixClient::SetRootUrl(host);
+    PendrixClient::SetDevicePlatform(platform);
+    PendrixClient::SetDeviceId(deviceId);
+    PendrixClient::SetGameMainVersion(version);
+    PendrixClient::SetGameBuildId(build);
+    PendrixClient::SetGamePatchId("");
 
-  engine::RoutineHandle check = CheckRedirect(task, host);
+    check = CheckRedirect(task, host);
+  } catch (const std::exception& e) {
+    // A lookup that breaks must still end, so that the player sees the alert and can retry.
+    if (!task->Finished()) task->SetError(std::string("ClientService start-up failed: ") + e.what());
+    co_return;
+  }
   if (check.IsRunning()) co_await check;
 }
 
@@ -142,21 +150,29 @@ engine::RoutineHandle ClientService::CheckRedirect(std::shared_ptr<Attempt> task
 engine::Routine ClientService::DoCheckRedirect(std::shared_ptr<Attempt> task, RedirectClient* redirectClient,
                                                std::string gameServerAddress) {
   engine::Log::Info("CheckRedirect Start");
-  TargetServer query;
-  if (std::shared_ptr<IClientServiceEnvironment> environment = g_environment) {
-    query.PlatformEnum = static_cast<int32_t>(environment->DevicePlatform());
-    query.GameMainVersion = environment->GameMainVersion();
-    query.GameBuildId = environment->GameBuildId();
-    query.DevideId = environment->DeviceId();
-  }
-  redirectClient->serverUrl = gameServerAddress + "/target_server2";
-  engine::Log::Info("CheckRedirect Url:" + redirectClient->serverUrl);
   auto done = std::make_shared<bool>(false);
-  redirectClient->CheckRedirect(query, [task, gameServerAddress, done](const RedirectionResult& result) {
-    OnCheckRedirectDone(task, result, gameServerAddress);
-    *done = true;
-  });
-  while (!*done) co_await engine::NextFrame{};
+  engine::RoutineHandle query;
+  try {
+    TargetServer target;
+    if (std::shared_ptr<IClientServiceEnvironment> environment = g_environment) {
+      target.PlatformEnum = static_cast<int32_t>(environment->DevicePlatform());
+      target.GameMainVersion = environment->GameMainVersion();
+      target.GameBuildId = environment->GameBuildId();
+      target.DevideId = environment->DeviceId();
+    }
+    redirectClient->serverUrl = gameServerAddress + "/target_server2";
+    engine::Log::Info("CheckRedirect Url:" + redirectClient->serverUrl);
+    query = redirectClient->CheckRedirect(target, [task, gameServerAddress, done](const RedirectionResult& result) {
+      *done = true;
+      OnCheckRedirectDone(task, result, gameServerAddress);
+    });
+  } catch (const std::exception& e) {
+    if (!task->Finished()) task->SetError(std::string("CheckRedirect failed: ") + e.what());
+    co_return;
+  }
+  while (!*done && query.IsRunning()) co_await engine::NextFrame{};
+  // The query's routine ended without answering (it broke, or its client went away).
+  if (!*done && !task->Finished()) task->SetError("CheckRedirect ended without an answer");
 }
 
 void ClientService::OnCheckRedirectDone(const std::shared_ptr<Attempt>& task, const RedirectionResult& result,

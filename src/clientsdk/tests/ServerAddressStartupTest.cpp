@@ -8,153 +8,23 @@
 #include "clientsdk/PendrixClient.h"
 #include "clientsdk/RedirectClient.h"
 #include "clientsdk/RedirectTargetRule.h"
+#include "engine/core/Object.h"
+#include "engine/net/FakeHttpClient.h"
 #include "foundation/TargetServerResponse.h"
 
 using Kestrix::ClientSDK::PendrixClient;
 using Kestrix::ClientSDK::RedirectionResult;
 using Kestrix::ClientSDK::RedirectTargetRule;
 using StartupTest::LogLines;
+using StartupTest::QueryDirectly;
 using StartupTest::LoopbackGameServer;
-using StartupTest::RefusingPort;
 using StartupTest::StartupScene;
 
 namespace {
 
 constexpr int32_t kNetworkAlert = 0x160002;
-constexpr int32_t kVersionAlert = 0x1004;
-constexpr int32_t kUnknown = 0x80001;
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-// Asks the redirect client directly, as ClientService does, and waits for its answer.
-std::optional<RedirectionResult> QueryDirectly(StartupScene& scene, const std::string& host) {
-  std::optional<RedirectionResult> answer;
-  scene.redirect->serverUrl = host + "/target_server2";
-  Kestrix::BaseGame::Redirection::TargetServer query;
-  query.PlatformEnum = 6;
-  scene.redirect->CheckRedirect(query, [&answer](const RedirectionResult& result) { answer = result; });
-  if (!scene.RunUntil([&] { return answer.has_value(); })) return std::nullopt;
-  return answer;
-}
-
-struct StatusRow {
-  const char* name;
-  int httpStatus;
-  std::string body;  // "{B}" stands for another server's root, "{host}" for the host
-  // "{B}", "{host}" or a URL: the address Initialize yields; empty when it must fail.
-  std::string address;
-  int32_t alertCode;  // when it fails
-  // What the redirect client itself made of the answer.
-  std::string responseStatus;
-  int32_t statusCode;
-  int32_t errorCode;
-  bool refusedHost = false;
-};
 
 const std::string kOk = R"({"Result":{"Status":0,"TargetServerUrl":""}})";
-
-TEST(ServerAddressStartup, RedirectStatusTable) {
-  const StatusRow rows[] = {
-      {"status 0 names another server", 200, R"({"Result":{"Status":0,"TargetServerUrl":"{B}"}})", "{B}", 0, "Ok", 0, 0},
-      {"status 0 without a url keeps the host", 200, kOk, "{host}", 0, "Ok", 0, 0},
-      {"status 0 without Result's url key keeps the host", 200, R"({"Result":{"Status":0}})", "{host}", 0, "Ok", 0, 0},
-      {"status 1 keeps the host", 200, R"({"Result":{"Status":1,"TargetServerUrl":"{B}"}})", "{host}", 0, "Disabled", 1, 0},
-      {"status 2 redirects", 200, R"({"Result":{"Status":2,"TargetServerUrl":"{B}"}})", "{B}", 0, "RequireRedirect", 2, 0},
-      {"status 2 without a url fails", 200, R"({"Result":{"Status":2}})", "", kNetworkAlert, "RequireRedirect", 2,
-       kUnknown},
-      {"status 3 keeps the host", 200, R"({"Result":{"Status":3,"TargetServerUrl":"{B}"}})", "{host}", 0,
-       "RedirectMissed", 3, 0},
-      {"status 4 asks for an update", 200, R"({"Result":{"Status":4,"TargetServerUrl":"{B}"}})", "", kVersionAlert,
-       "Upgrade", 4, 0},
-      {"unknown status 7 keeps the host", 200, R"({"Result":{"Status":7,"TargetServerUrl":"{B}"}})", "{host}", 0, "",
-       7, 0},
-      {"snake_case url key is not read", 200, R"({"result":{"status":0,"target_server_url":"{B}"}})", "{host}", 0,
-       "Ok", 0, 0},
-      {"status key in lower case", 200, R"({"Result":{"status":2,"TargetServerUrl":"{B}"}})", "{B}", 0,
-       "RequireRedirect", 2, 0},
-      {"keys in capitals", 200, R"({"RESULT":{"STATUS":2,"TARGETSERVERURL":"{B}"}})", "{B}", 0, "RequireRedirect", 2,
-       0},
-      {"exact key wins over another casing", 200, R"({"Result":{"status":1,"Status":2,"TargetServerUrl":"{B}"}})",
-       "{B}", 0, "RequireRedirect", 2, 0},
-      {"error code in the answer", 200, R"({"ErrorCode":4242,"ErrorMessage":"no route","Result":{"Status":0}})", "",
-       kNetworkAlert, "", 0, 4242},
-      {"HTTP 500", 500, kOk, "", kNetworkAlert, "", 0, 500},
-      {"HTTP 201 is no success", 201, kOk, "", kNetworkAlert, "", 0, 201},
-      {"HTTP 200 with an empty body", 200, "", "", kNetworkAlert, "", 0, 200},
-      {"body null", 200, "null", "", kNetworkAlert, "", 0, 200},
-      {"body cut short", 200, R"({"Result":{"Status":)", "", kNetworkAlert, "", 0, kUnknown},
-      {"body of another shape", 200, R"([1,2])", "", kNetworkAlert, "", 0, kUnknown},
-      {"neither error nor result", 200, "{}", "", kNetworkAlert, "", 0, kUnknown},
-      {"plain http off this machine is refused", 200,
-       R"({"Result":{"Status":2,"TargetServerUrl":"http://10.20.30.40:8080"}})", "{host}", 0, "RequireRedirect", 2, 0},
-      {"https target is taken", 200, R"({"Result":{"Status":0,"TargetServerUrl":"https://game.example.com"}})",
-       "https://game.example.com", 0, "Ok", 0, 0},
-      {"connection refused", 200, kOk, "", kNetworkAlert, "", 0, kUnknown, true},
-  };
-
-  LoopbackGameServer server;
-  RefusingPort refused;
-  for (const StatusRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    LogLines log;
-    StartupScene scene;
-    const std::string host = row.refusedHost ? refused.Root() : server.Root();
-    const std::string other = server.Root("/b");
-    auto expand = [&](const std::string& text) { return Replace(Replace(text, "{B}", other), "{host}", host); };
-    scene.environment->host = host;
-    server.Answer(row.httpStatus, expand(row.body));
-    const size_t queriesBefore = server.PostsTo("/target_server2");
-
-    auto task = ClientService::Initialize();
-    ASSERT_TRUE(scene.RunUntil([&] { return task->Finished() || !scene.alerts->alerts.empty(); }));
-
-    if (!row.address.empty()) {
-      const std::string expected = expand(row.address);
-      ASSERT_FALSE(task->Error().has_value());
-      EXPECT_EQ(task->Value(), expected);
-      EXPECT_TRUE(scene.alerts->alerts.empty());
-      EXPECT_EQ(PendrixClient::RootUrl(), expected);
-      EXPECT_EQ(scene.service->gameServerAddress, expected);
-
-      // The second call is answered from the stored address, without a query.
-      auto again = ClientService::Initialize();
-      ASSERT_TRUE(again->Finished());
-      EXPECT_EQ(again->Value(), expected);
-      EXPECT_EQ(log.Count(engine::LogLevel::Info, "CheckRedirect Start"), 1);
-      EXPECT_EQ(server.PostsTo("/target_server2"), queriesBefore + 1);
-    } else {
-      EXPECT_FALSE(task->Finished());
-      ASSERT_EQ(scene.alerts->alerts.size(), 1u);
-      EXPECT_EQ(scene.alerts->alerts[0].code, row.alertCode);
-
-      // Nothing happens until the button; the new attempt starts 1 s after it,
-      // reading the host afresh, and its success finishes the caller's awaitable.
-      scene.Frames(5);
-      EXPECT_EQ(log.Count(engine::LogLevel::Info, "CheckRedirect Start"), 1);
-      scene.environment->host = server.Root();
-      server.Answer(200, kOk);
-      scene.alerts->Press();
-      scene.Frames(9);
-      EXPECT_EQ(log.Count(engine::LogLevel::Info, "CheckRedirect Start"), 1);
-      scene.Frames(2);
-      EXPECT_EQ(log.Count(engine::LogLevel::Info, "CheckRedirect Start"), 2);
-      ASSERT_TRUE(scene.RunUntil([&] { return task->Finished(); }));
-      EXPECT_EQ(task->Value(), server.Root());
-      EXPECT_EQ(scene.alerts->alerts.size(), 1u);
-    }
-
-    server.Answer(row.httpStatus, expand(row.body));
-    std::optional<RedirectionResult> direct = QueryDirectly(scene, host);
-    ASSERT_TRUE(direct.has_value());
-    EXPECT_EQ(direct->ResponseStatus, row.responseStatus);
-    EXPECT_EQ(direct->StatusCode, row.statusCode);
-    EXPECT_EQ(direct->ErrorCode, row.errorCode);
-  }
-}
 
 TEST(ServerAddressStartup, QueryIsPostedAsPlainJsonByMemberName) {
   LoopbackGameServer server;
@@ -220,6 +90,32 @@ TEST(ServerAddressStartup, MissingComponentsAlertAndRetry) {
     scene.alerts->Press();
     scene.Frames(12);
     EXPECT_EQ(scene.alerts->alerts.size(), 2u);
+    EXPECT_FALSE(task->Finished());
+  }
+}
+
+TEST(ServerAddressStartup, BrokenLookupStillEndsWithTheAlert) {
+  struct Case {
+    const char* name;
+    bool hostThrows;
+    bool destroyRedirectClient;
+  };
+  for (const Case& c : {Case{"the settings throw", true, false},
+                        Case{"the redirect client goes away mid-query", false, true}}) {
+    SCOPED_TRACE(c.name);
+    auto silent = std::make_shared<engine::net::FakeHttpClient>();  // never answers
+    StartupScene scene(silent);
+    scene.environment->host = "http://127.0.0.1:7001";
+    scene.environment->hostThrows = c.hostThrows;
+    auto task = ClientService::Initialize();
+    scene.Frames(2);
+    if (c.destroyRedirectClient) {
+      EXPECT_TRUE(scene.alerts->alerts.empty());
+      engine::Object::Destroy(scene.redirect->gameObject());
+      scene.Frames(2);
+    }
+    ASSERT_EQ(scene.alerts->alerts.size(), 1u);
+    EXPECT_EQ(scene.alerts->alerts[0].code, kNetworkAlert);
     EXPECT_FALSE(task->Finished());
   }
 }

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,8 +39,12 @@ struct TestEnvironment : Kestrix::ClientSDK::IClientServiceEnvironment {
   std::string version = "1.4.2";
   std::string build = "142";
   bool offline = false;
+  bool hostThrows = false;
 
-  std::string HostUrl() override { return host; }
+  std::string HostUrl() override {
+    if (hostThrows) throw std::runtime_error("global settings are not installed");
+    return host;
+  }
   std::string DeviceId() override { return deviceId; }
   Kestrix::BaseGame::DevicePlatform DevicePlatform() override { return platform; }
   std::string GameMainVersion() override { return version; }
@@ -170,7 +176,7 @@ struct StartupScene {
   explicit StartupScene(std::shared_ptr<engine::net::IHttpClient> transport = nullptr, bool withClientService = true,
                         bool withRedirectClient = true) {
     // Listeners still hear every line; only the output is quiet.
-    engine::Log::SetEnabled(false);
+    engine::Log::SetEnabled(getenv("STARTUP_LOG") != nullptr);
     curl = transport ? nullptr : std::make_shared<engine::net::CurlHttpClient>();
     http = transport ? transport : curl;
     auto owned = std::make_unique<engine::VirtualClock>(0.1);
@@ -228,5 +234,29 @@ struct StartupScene {
   Kestrix::ClientSDK::RedirectClient* redirect = nullptr;
   Kestrix::ClientSDK::PendrixClient* pendrix = nullptr;
 };
+
+// Every occurrence of from replaced by to.
+inline std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Asks the redirect client directly, with the query ClientService builds, and
+// waits for its answer.
+inline std::optional<Kestrix::ClientSDK::RedirectionResult> QueryDirectly(StartupScene& scene,
+                                                                          const std::string& host) {
+  std::optional<Kestrix::ClientSDK::RedirectionResult> answer;
+  scene.redirect->serverUrl = host + "/target_server2";
+  Kestrix::BaseGame::Redirection::TargetServer query;
+  query.PlatformEnum = static_cast<int32_t>(scene.environment->platform);
+  query.GameMainVersion = scene.environment->version;
+  query.GameBuildId = scene.environment->build;
+  query.DevideId = scene.environment->deviceId;
+  scene.redirect->CheckRedirect(query,
+                                [&answer](const Kestrix::ClientSDK::RedirectionResult& result) { answer = result; });
+  if (!scene.RunUntil([&] { return answer.has_value(); })) return std::nullopt;
+  return answer;
+}
 
 }  // namespace StartupTest
