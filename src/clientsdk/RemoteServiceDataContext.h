@@ -3,11 +3,16 @@
 #include <string>
 
 #include "foundation/GameWorld.h"
+#include "foundation/IPlayerDataObserver.h"
+#include "foundation/IPlayerDataSaver.h"
 #include "foundation/IRandom.h"
 #include "foundation/SerializableDataBase.h"
 #include "foundation/WakeClient.h"
 
 namespace Kestrix::ClientSDK {
+
+class IRemoteServiceGameConfigLoader;
+class IRemoteServiceLiveEventConfigLoader;
 
 // The session of the current login, held by the remote service and read and
 // written by the action worker. The service adds its collaborators beside it.
@@ -24,6 +29,23 @@ class RemoteServiceDataContext {
   std::shared_ptr<Kestrix::BaseGame::IRandom> SharedRandom;
   // Tracking client put into every handler context; may be null.
   std::shared_ptr<Kestrix::BaseGame::WakeClient> Wake;
+
+  // The world's parts; none without a world.
+  std::shared_ptr<Kestrix::BaseGame::PlayerData> PlayerData() const {
+    return GameWorld ? GameWorld->Player() : nullptr;
+  }
+  std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> ConfigCollection() const {
+    return GameWorld ? GameWorld->ConfigCollection() : nullptr;
+  }
+  std::shared_ptr<Kestrix::BaseGame::LiveEventCollection> LiveEventCollection() const {
+    return GameWorld ? GameWorld->LiveEventData() : nullptr;
+  }
+
+  // The remote service's collaborators, shared with the game.
+  std::shared_ptr<IRemoteServiceGameConfigLoader> ConfigLoader;
+  std::shared_ptr<IRemoteServiceLiveEventConfigLoader> LiveEventConfigLoader;
+  std::shared_ptr<Kestrix::BaseGame::IPlayerDataSaver> PlayerDataSaver;
+  std::shared_ptr<Kestrix::BaseGame::IPlayerDataObserver> PlayerDataObserver;
 };
 
 }  // namespace Kestrix::ClientSDK

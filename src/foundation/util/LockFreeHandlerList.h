@@ -11,7 +11,8 @@ namespace Framework::Utils {
 // lock: each change builds a new list from the current one and installs it
 // with a compare-exchange, retrying from the new current list when another
 // change came first. A replaced list is kept until the object goes, so an
-// invocation running on an older list never reads freed memory.
+// invocation running on an older list never reads freed memory. Made for the
+// few handlers of a one-shot result: every change copies the whole list.
 template <class... Args>
 class LockFreeHandlerList {
  public:

@@ -42,7 +42,7 @@ std::string StringUtils::ComputeSalePercentage(float currentPrice, float origina
   // A zero price or step would divide by zero and print a meaningless number.
   if (!(originalPrice > 0.0f) || roundToValue <= 0) return "0";
   const float steps = (1.0f - currentPrice / originalPrice) * (100.0f / static_cast<float>(roundToValue));
-  if (!std::isfinite(steps)) return "0";
+  if (!std::isfinite(steps) || std::fabs(steps) > 2147483647.0f) return "0";
   const long long rounded = std::llrint(steps);  // halves to even, as the default rounding mode does
   return std::to_string(rounded * roundToValue);
 }

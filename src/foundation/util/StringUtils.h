@@ -18,7 +18,8 @@ class StringUtils {
   static std::string CurrencyCodeToCurrencySymbol(const std::string& code);
   // (1 - current / original) in hundredths, rounded to a multiple of
   // roundToValue, as decimal text: (7.5, 10, 5) gives "25". "0" when the
-  // original price or the rounding step is not positive.
+  // original price or the rounding step is not positive, or the result is
+  // beyond any price.
   static std::string ComputeSalePercentage(float currentPrice, float originalPrice, int roundToValue);
   // The part of `path` below `basePath`, after one separator ('/' or '\\');
   // empty for the base itself. None, with an error logged, for a path outside

@@ -122,16 +122,16 @@ TEST(ExtensionTest, DestroyHelpersDetachAtOnceAndDestroyAtTheEndOfTheFrame) {
   EXPECT_EQ(tree.root->transform()->childCount(), 0);
 }
 
-struct Part : engine::Component {};
+struct Widget : engine::Component {};
 
 TEST(ExtensionTest, ComponentHelpers) {
   engine::Engine engine;
   Tree tree;
-  Part* hidden = tree.first->AddComponent<Part>();
-  EXPECT_EQ(Extension::ExtGetComponentInChildren<Part>(tree.root->transform()), hidden);
-  Part* added = Extension::ExtGetMissingComponent<Part>(tree.b);
+  Widget* hidden = tree.first->AddComponent<Widget>();
+  EXPECT_EQ(Extension::ExtGetComponentInChildren<Widget>(tree.root->transform()), hidden);
+  Widget* added = Extension::ExtGetMissingComponent<Widget>(tree.b);
   ASSERT_NE(added, nullptr);
-  EXPECT_EQ(Extension::ExtGetMissingComponent<Part>(tree.b), added);
+  EXPECT_EQ(Extension::ExtGetMissingComponent<Widget>(tree.b), added);
   std::set<int> set{1};
   Extension::AddRange(set, std::vector<int>{1, 2, 3});
   EXPECT_EQ(set, (std::set<int>{1, 2, 3}));
