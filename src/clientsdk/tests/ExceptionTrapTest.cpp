@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "StartupTestSupport.h"
+#include "clientsdk/EngineRemoteReporter.h"
 #include "clientsdk/PendrixClient.h"
+#include "engine/core/Object.h"
 #include "engine/net/FakeHttpClient.h"
 #include "engine/routine/MainThread.h"
 
@@ -249,6 +251,35 @@ TEST_F(ExceptionTrapTest, TableIsBounded) {
   EXPECT_EQ(counters.size(), PendrixClient::MaxExceptionSignatures);
   EXPECT_EQ(counters.at(Md5Of("RemoteServicefailure 0")), 2);
   EXPECT_EQ(log.CountContaining("exception table is full"), 1);
+}
+
+TEST_F(ExceptionTrapTest, RemoteServiceExceptionsReachTheReporterFoundAtConstruction) {
+  Facts();
+  Kestrix::ClientSDK::EngineRemoteReporter reporter;
+  reporter.ReportRemoteServiceException("login answer broke", "at OnLogin()");
+  scene.Frames(2);
+  ASSERT_EQ(Sent(), 1u);
+  EXPECT_NE(fake->last().request.body.find(
+                R"("exceptionSource":"RemoteService","exceptionMessage":"login answer broke")"),
+            std::string::npos);
+
+  // Once the reporter is gone, reports go nowhere.
+  engine::Object::Destroy(scene.pendrix->gameObject());
+  scene.Frames(1);
+  reporter.ReportRemoteServiceException("later", "");
+  scene.Frames(2);
+  EXPECT_EQ(Sent(), 1u);
+}
+
+TEST(ExceptionTrapStartup, ReporterWithoutAnInstanceDoesNothing) {
+  auto fake = std::make_shared<engine::net::FakeHttpClient>();
+  StartupScene scene(fake);
+  engine::Object::Destroy(scene.pendrix->gameObject());
+  scene.Frames(1);
+  Kestrix::ClientSDK::EngineRemoteReporter reporter;
+  reporter.ReportRemoteServiceException("boom", "");
+  scene.Frames(2);
+  EXPECT_TRUE(fake->sent().empty());
 }
 
 TEST(ExceptionTrapStartup, TrapsGoToTheRedirectedServer) {
