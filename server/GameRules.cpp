@@ -8,7 +8,14 @@
 #if LNF_SERVER_WITH_GAME
 #include "foundation/GameConfigCollection.h"
 #include "foundation/GameWorld.h"
+#include "foundation/PlayerMessageItemDTO.h"
+#include "game/actions/InputReferralCodeAction.h"
+#include "game/actions/InputReferralCodeResult.h"
 #include "game/config/DetailStoryConfig.h"
+#include "game/config/PlayerConfig.h"
+#include "game/data/PlayerAlbum.h"
+#include "game/data/PlayerAlbumProxy.h"
+#include "game/data/PlayerAlbumProxyExtension.h"
 #include "game/config/StoryLocsConfig.h"
 #include "game/data/LNFPlayerDataFactory.h"
 #include "game/replayactions/ReadCommandList.h"
@@ -17,6 +24,8 @@
 #include "game/serializabledata/DetailCommandConfig.h"
 #include "game/serializabledata/DetailEpisodeConfig.h"
 #include "server/LiveSession.h"
+#include "server/PlayerService.h"
+#include "server/ServerRecords.h"
 #endif
 
 namespace LnF::Server {
@@ -86,6 +95,41 @@ std::shared_ptr<SerializableDataBase> ReadCommands(ActionCall& call, LnF::Replay
   return reply;
 }
 
+// Somebody else's code, once per player: the entering player gets the
+// configured reward as a mail to claim, the code's owner a count of one more
+// invited friend. A code that cannot be taken is answered "not accepted".
+std::shared_ptr<SerializableDataBase> InputReferralCode(ActionCall& call, LnF::Actions::InputReferralCodeAction& action) {
+  auto reply = std::make_shared<LnF::Actions::InputReferralCodeResult>();
+  const std::string code = action.Code.value_or("");
+  auto album = LnF::Game::Data::PlayerAlbumProxyExtension::GetPlayerAlbum(*call.live.world->Player());
+  if (code.empty() || !album || album->BeInvited() || call.profile.referralCode == code) return reply;
+  auto owner = call.service.Store().FindByReferralCode(code);
+  if (!owner) return reply;
+
+  std::vector<PlayerMessageItemDTO> reward;
+  auto config = std::dynamic_pointer_cast<LnF::Game::Config::PlayerConfig>(
+      call.live.world->ConfigCollection()->TryGetConfig("Player"));
+  if (config && config->inputReferralCodeReward)
+    for (const auto& [id, amount] : *config->inputReferralCodeReward) {
+      PlayerMessageItemDTO item;
+      item.ItemId = std::stoi(id);
+      item.Amount = amount;
+      reward.push_back(item);
+    }
+  PlayerMessageItemDTO invited;
+  invited.ItemId = 100;  // InviteCode: one more friend who entered the code
+  invited.Amount = 1;
+  call.service.AddMessage(*owner, "ReferralCode", "ReferralCodeCounting", {invited}, std::nullopt);
+  call.service.StoreAfterBatch(owner);
+
+  reply->Result = true;
+  reply->RewardMessage = call.service.AddMessage(call.profile, "ReferralCode", "InputReferralCodeReward", reward,
+                                                 std::nullopt);
+  // The client marks itself invited too; the stored record keeps it past the next login.
+  album->Writer()->beInvited = true;
+  return reply;
+}
+
 }  // namespace
 #endif
 
@@ -101,6 +145,7 @@ bool GameRules::Install() {
 void GameRules::AddAnswers([[maybe_unused]] ActionAnswers& answers) {
 #if LNF_SERVER_WITH_GAME
   answers.Add<LnF::ReplayActions::ReadCommandList>(ReadCommands);
+  answers.Add<LnF::Actions::InputReferralCodeAction>(InputReferralCode);
 #endif
 }
 

@@ -18,7 +18,12 @@
 #include "foundation/PlayerData.h"
 #include "foundation/SerializableDataLibrary.h"
 #include "foundation/WakeClient.h"
+#include "foundation/GetReferralCodeAction.h"
+#include "foundation/ReferralCodeDTO.h"
+#include "game/actions/InputReferralCodeAction.h"
+#include "game/actions/InputReferralCodeResult.h"
 #include "game/data/LNFPlayerDataFactory.h"
+#include "game/data/PlayerAlbum.h"
 #include "game/data/PlayerProgression.h"
 #include "game/data/PlayerProgressionProxy.h"
 #include "game/data/PlayerProgressionProxyExtension.h"
@@ -170,6 +175,64 @@ TEST(ServerGameRulesTest, StoryTextsComeFromTheServersConfiguration) {
     EXPECT_GT(lines, 5) << c.name;
     EXPECT_GT(choices, 0) << c.name;
   }
+}
+
+TEST(ServerGameRulesTest, AReferralCodeIsTakenOncePerPlayer) {
+  ServerFixture f(SampleSeason(), std::make_shared<LnF::Game::Data::LNFPlayerDataFactory>());
+  auto client = f.Client();
+  Login owner = client.LoginAs("owner-device");
+  Login friendly = client.LoginAs("friend-device");
+  ASSERT_NE(owner.login, nullptr);
+  ASSERT_NE(friendly.login, nullptr);
+  int64_t sequence = 200000000000;
+  auto send = [&](const Login& who, std::shared_ptr<BaseAction> action) {
+    auto reply = client.Send(*who.login->SessionId, {{std::move(action), f.now, ++sequence}}, "Player");
+    EXPECT_NE(reply, nullptr);
+    EXPECT_EQ(WireClient::Codes(*reply), (std::vector<int32_t>{0}));
+    return reply->Data->Responses->at(0)->Result;
+  };
+  auto codeOf = [&](const Login& who) {
+    return *std::dynamic_pointer_cast<ReferralCodeDTO>(send(who, std::make_shared<GetReferralCodeAction>()))->ReferralCode;
+  };
+  auto enter = [&](const std::string& code) {
+    auto action = std::make_shared<LnF::Actions::InputReferralCodeAction>();
+    action->Code = code;
+    return std::dynamic_pointer_cast<LnF::Actions::InputReferralCodeResult>(send(friendly, action));
+  };
+  const std::string ownerCode = codeOf(owner), ownCode = codeOf(friendly);
+
+  struct Case {
+    const char* name;
+    std::string code;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"no code", "", false},
+      {"a code nobody has", "ZZZZZZZZ", false},
+      {"the player's own code", ownCode, false},
+      {"a friend's code", ownerCode, true},
+      {"a second code after being invited", ownerCode, false},
+  };
+  for (const Case& c : cases) {
+    auto result = enter(c.code);
+    ASSERT_NE(result, nullptr) << c.name;
+    EXPECT_EQ(result->Result, c.accepted) << c.name;
+    EXPECT_EQ(result->RewardMessage != nullptr, c.accepted) << c.name;
+    if (!c.accepted) continue;
+    // The configured reward ("inputReferralCodeReward": item 0, 50) as the mail to claim.
+    EXPECT_EQ(result->RewardMessage->msgCategory, "ReferralCode");
+    EXPECT_EQ(result->RewardMessage->msgType, "InputReferralCodeReward");
+    ASSERT_EQ(result->RewardMessage->attachedItems->size(), 1u);
+    EXPECT_EQ(result->RewardMessage->attachedItems->at(0)->ItemId, 0);
+    EXPECT_EQ(result->RewardMessage->attachedItems->at(0)->Amount, 50);
+  }
+  auto stored = f.server->Service().Profile(*friendly.login->ProfileId);
+  auto album = std::dynamic_pointer_cast<LnF::Game::Data::PlayerAlbum>(*stored->gameData->gameDataList->Find("PlayerAlbum"));
+  EXPECT_TRUE(album->beInvited);
+  auto counted = f.server->Service().Profile(*owner.login->ProfileId)->messages;
+  ASSERT_EQ(counted->size(), 1u);
+  EXPECT_EQ(counted->at(0)->msgType, "ReferralCodeCounting");
+  EXPECT_EQ(counted->at(0)->attachedItems->at(0)->ItemId, 100);
 }
 
 #endif
