@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "clientsdk/IErrorHandler.h"
 #include "foundation/IWaveGenerator.h"
 #include "game/facade/IAudioView.h"
-#include "game/facade/IErrorAlert.h"
 #include "game/facade/IGameFlow.h"
 #include "game/facade/IGameTracker.h"
 #include "game/facade/ILanguageSource.h"
@@ -18,7 +18,8 @@
 namespace Lanternfall::Data {
 
 struct FacadeServices {
-  std::shared_ptr<IErrorAlert> errorAlert;
+  // The app flow's error alert, the one the client SDK reports to as well.
+  std::shared_ptr<Kestrix::ClientSDK::IErrorHandler> errorAlert;
   std::shared_ptr<IGameFlow> gameFlow;
   std::shared_ptr<IStageView> stage;
   std::shared_ptr<IAudioView> audio;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "clientsdk/EngineRemoteActionHttp.h"
+#include "clientsdk/EngineRemoteReporter.h"
 #include "clientsdk/IRemoteServiceClock.h"
 #include "clientsdk/RemoteServiceActionLibraryBuilder.h"
 #include "clientsdk/RemoteServiceActionWorker.h"
@@ -70,7 +71,7 @@ void RemoteManager::CreateRemoteService(const Nullable<std::string>& host, std::
       *host, GameNamespace, settings->RequestSalt(), settings->DeviceIdKey(), std::move(actionHttp),
       configLoader, std::make_shared<LnF::Game::LiveEventConfigureLoader>(), std::move(wake),
       std::make_shared<RemoteServiceActionLibraryBuilder>(), std::make_shared<LnF::Game::LocalPlayerDataSaver>(),
-      std::make_shared<LnF::Game::LocalPlayerDataObserver>(), std::make_shared<SystemClockProvider>(), nullptr,
+      std::make_shared<LnF::Game::LocalPlayerDataObserver>(), std::make_shared<SystemClockProvider>(), std::make_shared<EngineRemoteReporter>(),
       std::move(workerClock));
   service->SetSendMessageCommandDelegate(&RemoteManager::SendMessageCommand);
 

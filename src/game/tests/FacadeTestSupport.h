@@ -42,7 +42,7 @@ using Lanternfall::Data::DataCenter;
 using Lanternfall::Data::DataPlayer;
 using Lanternfall::RemoteManager;
 
-class RecordingAlert : public Lanternfall::Data::IErrorAlert {
+class RecordingAlert : public Kestrix::ClientSDK::IErrorHandler {
  public:
   void ErrorHandle(int32_t code, std::function<void()> action) override {
     codes.push_back(code);
