@@ -158,7 +158,10 @@ engine::Routine HttpClient::RequestInternal(std::shared_ptr<HttpRequest> req, in
   if (networkMonitorAbortTimeOut > 0) {
     monitor = StartRoutine(NetWorkStatusMonitor(exchange, networkMonitorAbortTimeOut, req->SlowSpeedDetectorConfig()));
   }
-  co_await engine::WaitUntil([exchange] { return exchange->done; });
+  // g++ 12 destroys a temporary of a co_await expression twice: the predicate
+  // must not own anything, or the exchange is released once too often.
+  Exchange* waiting = exchange.get();
+  co_await engine::WaitUntil([waiting] { return waiting->done; });
   if (monitor.IsRunning()) StopRoutine(monitor);
 
   if (IsSuccess(exchange->result)) {
