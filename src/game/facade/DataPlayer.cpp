@@ -139,14 +139,16 @@ void DataPlayer::OnReadCheck(const IStoryView* story, const IStoryCommandView& c
   action->lastChoice = choice;
   action->snapshot = SnapShot(story, command, choice);
   auto answer = Run(std::move(action));
-  DataPlayer* self = this;
-  answer->OnFinish([self, s, e, finishedBefore, tutorial](RemoteManager::RemoteResponseTask& finished) {
-    if (finished.Value().HasError() || finishedBefore) return;
-    auto save = self->m_Owner.PlayerSave();
-    if (!save || !save->GetEpisodeStatus(s, e)) return;
-    self->EpisodeAchieved(s, e);
-    if (tutorial) self->TutorialAchieved(s, e);
-  });
+  // The pre-handler has run: only the step that finished the episode reports
+  // it, not every step of its batch whose answer comes after.
+  if (!finishedBefore && saveProxy->GetEpisodeStatus(s, e)) {
+    DataPlayer* self = this;
+    answer->OnFinish([self, s, e, tutorial](RemoteManager::RemoteResponseTask& finished) {
+      if (finished.Value().HasError()) return;
+      self->EpisodeAchieved(s, e);
+      if (tutorial) self->TutorialAchieved(s, e);
+    });
+  }
   Call(onSuccess, SUCCESS);
 }
 

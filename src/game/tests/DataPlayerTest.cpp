@@ -157,6 +157,18 @@ TEST(DataPlayerReadCheckTest, AFinishedEpisodeIsReportedAfterTheAnswer) {
   }
 }
 
+TEST(DataPlayerReadCheckTest, OnlyTheStepThatFinishedTheEpisodeReportsIt) {
+  FacadeHarness h;
+  Place(h, 1, 119);
+  EXPECT_EQ(Read(h, 119, 0).answers, std::vector<Result>{Result::SUCCESS});
+  EXPECT_EQ(Read(h, 120, 0).answers, std::vector<Result>{Result::SUCCESS});
+  EXPECT_EQ(Read(h, 205, 0).answers, std::vector<Result>{Result::SUCCESS});
+  h.Flush();
+  ASSERT_EQ(h.http->requests.size(), 1u) << "the three steps travel in one batch";
+  h.AnswerOpen();
+  EXPECT_EQ(*h.appsFlyer->calls, std::vector<std::string>{"AppsFlyer:chapter 1"});
+}
+
 TEST(DataPlayerSnapShotTest, TheStageAsItsViewsReportIt) {
   FacadeHarness h;
   h.stage->background = std::string("bg_pier");
