@@ -5,7 +5,9 @@
 // the local save files' player data are the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -335,6 +337,27 @@ TEST(FacadeEndToEndTest, TheSampleSeasonReadThroughTheFacades) {
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(engine::json::JsonValue::Parse(ReadFile(file)).ToString(false), expected);
   }
+}
+
+// A read the server holds back is given up by the transport's time-out; the
+// wait ends with the alert, whose button returns to the title.
+TEST(FacadeEndToEndTest, ALineTheServerNeverSendsEndsWithTheAlert) {
+  SeasonRun run;
+  run.Login();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  for (int i = 0; i < 4; ++i)
+    run.server->Faults().Add({LnF::Server::FaultKind::Delay, "/action", false, std::chrono::seconds(30)});
+  run.clock->SetFrameSeconds(1.0);
+  auto task = run.Center().ReadDetailCommand(1, 1, 105);
+  ASSERT_TRUE(run.FramesUntil([&] { return task->Finished(); }, 1000));
+  EXPECT_EQ(task->Value(), nullptr);
+  ASSERT_EQ(run.alert->codes.size(), 1u);
+  EXPECT_NE(run.alert->codes[0], 0);
+  EXPECT_EQ(run.flow->reloads, 0);
+  run.alert->PressAll();
+  EXPECT_EQ(run.flow->reloads, 1);
+  EXPECT_NE(std::find(run.messages.begin(), run.messages.end(), "ClientDisconnected"), run.messages.end());
+  run.server->Faults().Clear();
 }
 
 }  // namespace
