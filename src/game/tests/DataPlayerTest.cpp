@@ -104,7 +104,9 @@ TEST(DataPlayerReadCheckTest, AnswersAndRefusals) {
     h.Flush();
     EXPECT_EQ(h.Sent(), c.sent);
     EXPECT_TRUE(h.messages.empty()) << "the handler refused what the gate let through: " << h.messages.front();
-    if (c.sent.empty()) EXPECT_EQ(h.Save().currentEnergy + h.Save().currentBonusEnergy, energy);
+    if (c.sent.empty()) {
+      EXPECT_EQ(h.Save().currentEnergy + h.Save().currentBonusEnergy, energy);
+    }
   }
 }
 

@@ -249,7 +249,7 @@ TEST(FacadeEndToEndTest, TheSampleSeasonReadThroughTheFacades) {
   SeasonRun run;
   run.Login();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  Reader reader{run, run.Center().StoryLocsConfig()};
+  Reader reader{run, run.Center().StoryLocsConfig(), {}, {}};
   ASSERT_NE(reader.texts, nullptr);
   EXPECT_EQ(run.Center().NewPlayerConfig()->maxDailyEnergy, 100) << "the server's configuration came with the login";
 

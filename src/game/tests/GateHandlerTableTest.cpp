@@ -301,10 +301,14 @@ TEST(GateHandlerTableTest, GatesRefuseWhatTheirHandlersRefuse) {
       const std::string before = Serialized(*h.player);
       auto action = row.action(h);
       handlerCode = RunHandler(h, *action);
-      if (handlerCode) EXPECT_EQ(Serialized(*h.player), before) << "a refusal changes nothing";
+      if (handlerCode) {
+        EXPECT_EQ(Serialized(*h.player), before) << "a refusal changes nothing";
+      }
     }
     EXPECT_EQ(handlerCode, row.handlerCode);
-    if (handlerCode) EXPECT_NE(gate, Gate::Sends);
+    if (handlerCode) {
+      EXPECT_NE(gate, Gate::Sends);
+    }
   }
 }
 
