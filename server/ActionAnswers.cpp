@@ -28,6 +28,7 @@
 #include "foundation/ReferralCodeDTO.h"
 #include "foundation/SerializableDataDeclarations.h"
 #include "foundation/Track.h"
+#include "server/GameRules.h"
 #include "server/LiveSession.h"
 #include "server/PlayerService.h"
 #include "server/ServerIds.h"
@@ -206,6 +207,7 @@ ActionAnswers ActionAnswers::Defaults() {
   a.Add<GetReferralCodeAction>(ReferralCode);
   a.Add<IapRedeemAction>(Redeem);
   a.Add<LogoutRequest>(Logout);
+  GameRules::AddAnswers(a);
   return a;
 }
 

@@ -429,6 +429,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
 
   int64_t now = Now();
   bool batchBroken = false;
+  othersOfBatch.clear();
   std::vector<std::shared_ptr<ActionResponse>> responses;
   for (const auto& item : items) {
     auto response = std::make_shared<ActionResponse>();
@@ -481,8 +482,17 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
     // Nothing of this batch is kept: the client sends it again.
     engine::Log::Error(std::string(kLog) + e.what());
     live.erase(headers.sessionId);
+    othersOfBatch.clear();
     return refuseAll(Code(SessionServiceExceptionCode::ForwardServerError), "The server could not store the batch");
   }
+  for (const auto& other : othersOfBatch) {
+    try {
+      store.Put(*other);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string(kLog) + e.what());
+    }
+  }
+  othersOfBatch.clear();
   if (!session->world || profile->session->closed) {
     live.erase(headers.sessionId);
   } else {

@@ -79,6 +79,9 @@ class PlayerService {
   const std::shared_ptr<Kestrix::BaseGame::KestrixShopData>& Shop() const { return shop; }
   // Appends a message to the profile's mail (the working copy) and tells its
   // live session; answers the stored copy.
+  // Another player's profile changed by this batch, stored only once the
+  // batch's own profile is.
+  void StoreAfterBatch(std::shared_ptr<ServerProfileRecord> other) { othersOfBatch.push_back(std::move(other)); }
   std::shared_ptr<Kestrix::BaseGame::PlayerMessage> AddMessage(
       ServerProfileRecord& profile, const std::string& category, const std::string& type,
       const std::vector<Kestrix::BaseGame::PlayerMessageItemDTO>& items,
@@ -103,6 +106,7 @@ class PlayerService {
   std::unique_ptr<PreHandleLibrary> preHandlers;
   ActionAnswers answers;
   std::map<std::string, LiveSession> live;  // by session id
+  std::vector<std::shared_ptr<ServerProfileRecord>> othersOfBatch;
   int64_t shopRev = 0;
   std::shared_ptr<Kestrix::BaseGame::KestrixShopData> shop;
   std::vector<std::string> traps;

@@ -128,10 +128,12 @@ bool ProfileStore::IsReplacedSession(const std::string& sessionId) const {
   return replacedSessions.count(sessionId) != 0;
 }
 
-bool ProfileStore::ReferralCodeInUse(const std::string& code) const {
+bool ProfileStore::ReferralCodeInUse(const std::string& code) const { return FindByReferralCode(code) != nullptr; }
+
+std::shared_ptr<ServerProfileRecord> ProfileStore::FindByReferralCode(const std::string& code) const {
   for (const auto& [id, profile] : byId)
-    if (profile->referralCode == code) return true;
-  return false;
+    if (profile->referralCode == code) return Clone(*profile);
+  return nullptr;
 }
 
 std::vector<std::string> ProfileStore::ProfileIds() const {

@@ -33,6 +33,8 @@ class ProfileStore {
   // A session that was current once and has been replaced by a later login.
   bool IsReplacedSession(const std::string& sessionId) const;
   bool ReferralCodeInUse(const std::string& code) const;
+  // The profile that owns the code; null for an unknown one.
+  std::shared_ptr<ServerProfileRecord> FindByReferralCode(const std::string& code) const;
   std::vector<std::string> ProfileIds() const;
 
   // Writes the profile file, then takes the profile as the stored one.

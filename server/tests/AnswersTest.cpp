@@ -24,6 +24,10 @@
 #include "foundation/PullMessagesAction.h"
 #include "foundation/ReferralCodeDTO.h"
 #include "server/ActionAnswers.h"
+#if LNF_SERVER_WITH_GAME
+#include "game/data/LNFPlayerDataFactory.h"
+#include "game/data/PlayerSave.h"
+#endif
 #include "server/ServerRecords.h"
 
 using namespace Kestrix::BaseGame;
@@ -89,7 +93,13 @@ std::shared_ptr<IapRedeemAction> RedeemOf(const std::string& sku, const std::str
 }  // namespace
 
 TEST(ServerAnswersTest, MessagesArePulledByCategoryAndClaimedOnce) {
+#if LNF_SERVER_WITH_GAME
+  // Claims run the game's message handlers over the game's player data.
+  ServerFixture f(std::filesystem::path(LNF_SOURCE_DIR) / "content" / "GameConfig" / "config_all.json",
+                  std::make_shared<LnF::Game::Data::LNFPlayerDataFactory>());
+#else
   ServerFixture f;
+#endif
   auto client = f.Client();
   Login login = client.LoginAs("mail-device");
   ASSERT_NE(login.login, nullptr);
@@ -129,6 +139,18 @@ TEST(ServerAnswersTest, MessagesArePulledByCategoryAndClaimedOnce) {
   auto claimed = client.Send(sid, {{ClaimOf(*mail), f.now, 1}});
   ASSERT_NE(claimed, nullptr);
   EXPECT_EQ(WireClient::Codes(*claimed), (std::vector<int32_t>{0}));
+#if LNF_SERVER_WITH_GAME
+  auto save = [&] {
+    auto profile = f.server->Service().Profile(*login.login->ProfileId);
+    return std::dynamic_pointer_cast<LnF::Game::Data::PlayerSave>(*profile->gameData->gameDataList->Find("PlayerSave"));
+  };
+  auto granted = save();
+  auto* before = login.login->PlayerProfileDTO->gameDataList->Find("PlayerSave");
+  auto was = std::dynamic_pointer_cast<LnF::Game::Data::PlayerSave>(*before);
+  // Item 2 is basic energy, item 0 bonus energy.
+  EXPECT_EQ(granted->currentEnergy, was->currentEnergy + 50);
+  EXPECT_EQ(granted->currentBonusEnergy, was->currentBonusEnergy + 20);
+#endif
   auto after = client.Send(sid, {{Pull({{"AttachableMessage", -1}, {"ReferralCode", -1}}), f.now, 200000000003}}, "Player");
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(PulledIds(*after), (std::vector<std::string>{*referral->msgId}));

@@ -206,9 +206,14 @@ std::vector<int32_t> WireClient::Codes(const RunActionResponseDTO& reply) {
   return codes;
 }
 
-ServerFixture::ServerFixture() : dataDir(NewDataDir()) {
+ServerFixture::ServerFixture()
+    : ServerFixture(std::filesystem::path(LNF_TEST_DATA_DIR) / "test_config.json", std::make_shared<WalletFactory>()) {}
+
+ServerFixture::ServerFixture(std::filesystem::path document, std::shared_ptr<PlayerDataFactory> factory,
+                             std::function<int64_t()> serverClock)
+    : dataDir(NewDataDir()), configDocument(std::move(document)), clock(std::move(serverClock)) {
   if (!SerializableDataLibrary::Instance()) SerializableDataLibrary::CreateInsance();
-  PlayerDataFactory::SetInstance(std::make_shared<WalletFactory>());
+  PlayerDataFactory::SetInstance(std::move(factory));
   server = std::make_unique<LnF::Server::GameServer>(Options());
   server->Start();
 }
@@ -224,8 +229,8 @@ LnF::Server::ServerOptions ServerFixture::Options() const {
   LnF::Server::ServerOptions options;
   options.dataDir = dataDir;
   options.settings = Settings();
-  options.configDocument = std::filesystem::path(LNF_TEST_DATA_DIR) / "test_config.json";
-  options.clock = [this] { return now; };
+  options.configDocument = configDocument;
+  options.clock = clock ? clock : std::function<int64_t()>([this] { return now; });
   return options;
 }
 

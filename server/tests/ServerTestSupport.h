@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -109,7 +110,11 @@ class WireClient {
 // A started server over a fresh data folder with the test rules.
 class ServerFixture {
  public:
+  // The test rules and the wallet factory, unless told otherwise.
   ServerFixture();
+  // A clock of its own replaces the fixture's "now" (read from the server's threads).
+  ServerFixture(std::filesystem::path configDocument, std::shared_ptr<Kestrix::BaseGame::PlayerDataFactory> factory,
+                std::function<int64_t()> clock = nullptr);
   ~ServerFixture();
   LnF::Server::ServerOptions Options() const;
   void Restart();
@@ -118,6 +123,8 @@ class ServerFixture {
   std::shared_ptr<Wallet> StoredWallet(const std::string& profileId) const;
 
   std::filesystem::path dataDir;
+  std::filesystem::path configDocument;
+  std::function<int64_t()> clock;
   int64_t now = 1700000000;
   std::unique_ptr<LnF::Server::GameServer> server;
 };
