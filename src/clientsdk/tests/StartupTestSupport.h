@@ -29,6 +29,7 @@
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/IHttpClient.h"
 #include "engine/time/VirtualClock.h"
+#include "engine/tests/HttpTestServer.h"
 
 namespace StartupTest {
 
@@ -151,25 +152,7 @@ class LoopbackGameServer {
 };
 
 // A loopback port that is bound but never listens: connections are refused.
-class RefusingPort {
- public:
-  RefusingPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length);
-    port_ = ntohs(addr.sin_port);
-  }
-  ~RefusingPort() { ::close(fd_); }
-  std::string Root() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
+using RefusingPort = engine::net::test::RefusingPort;
 
 // An engine with the start scene's SDK components over one HTTP client.
 struct StartupScene {
