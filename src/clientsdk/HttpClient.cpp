@@ -158,10 +158,10 @@ engine::Routine HttpClient::RequestInternal(std::shared_ptr<HttpRequest> req, in
   if (networkMonitorAbortTimeOut > 0) {
     monitor = StartRoutine(NetWorkStatusMonitor(exchange, networkMonitorAbortTimeOut, req->SlowSpeedDetectorConfig()));
   }
-  // Named, not a temporary of the co_await: g++ 12 destroys such a temporary
-  // twice, and with it a reference to the exchange.
-  engine::WaitUntil answered([exchange] { return exchange->done; });
-  co_await answered;
+  // g++ 12 destroys a temporary of a co_await expression twice: the predicate
+  // must not own anything, or the exchange is released once too often.
+  Exchange* waiting = exchange.get();
+  co_await engine::WaitUntil([waiting] { return waiting->done; });
   if (monitor.IsRunning()) StopRoutine(monitor);
 
   if (IsSuccess(exchange->result)) {

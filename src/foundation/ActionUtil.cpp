@@ -8,17 +8,12 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "engine/json/JsonTextWriter.h"
-#include "engine/json/JsonTokenReader.h"
+#include "engine/json/JsonRedaction.h"
 #include "foundation/SerializableDataLibrary.h"
 
 namespace Kestrix::BaseGame {
 
 namespace {
-
-using engine::json::JsonTextWriter;
-using engine::json::JsonTokenKind;
-using engine::json::JsonTokenReader;
 
 // Keys of the protocol records that hold credentials or proofs of purchase.
 constexpr std::array<std::string_view, 11> kRedactedKeys = {
@@ -43,21 +38,6 @@ std::string Flatten(const SerializableDataBase* record) {
   return RedactJson(text.value_or(""));
 }
 
-void CopyScalar(const JsonTokenReader& reader, JsonTextWriter& writer) {
-  switch (reader.Kind()) {
-    case JsonTokenKind::Integer:
-      if (reader.IntegerOverflow())
-        writer.String(reader.RawNumber());
-      else
-        writer.Integer(reader.IntegerValue());
-      break;
-    case JsonTokenKind::Float: writer.Double(reader.FloatValue()); break;
-    case JsonTokenKind::String: writer.String(reader.StringValue()); break;
-    case JsonTokenKind::Boolean: writer.Boolean(reader.BooleanValue()); break;
-    default: writer.Null(); break;
-  }
-}
-
 bool IsRedactedKey(std::string_view key) {
   for (std::string_view k : kRedactedKeys)
     if (k == key) return true;
@@ -66,32 +46,7 @@ bool IsRedactedKey(std::string_view key) {
 
 // The JSON text with the values of credential keys replaced.
 std::string RedactJson(std::string_view json) {
-  if (json.empty()) return std::string();
-  JsonTokenReader reader(json);
-  JsonTextWriter writer;
-  while (reader.Read()) {
-    switch (reader.Kind()) {
-      case JsonTokenKind::StartObject: writer.StartObject(); break;
-      case JsonTokenKind::EndObject: writer.EndObject(); break;
-      case JsonTokenKind::StartArray: writer.StartArray(); break;
-      case JsonTokenKind::EndArray: writer.EndArray(); break;
-      case JsonTokenKind::PropertyName: {
-        writer.PropertyName(reader.StringValue());
-        if (!IsRedactedKey(reader.StringValue())) break;
-        if (!reader.Read()) throw std::runtime_error("unexpected end of JSON text");
-        // An absent credential stays visible as null; anything else is hidden whole.
-        if (reader.Kind() == JsonTokenKind::Null) {
-          writer.Null();
-        } else {
-          reader.SkipValue();
-          writer.String("<redacted>");
-        }
-        break;
-      }
-      default: CopyScalar(reader, writer); break;
-    }
-  }
-  return writer.TakeText();
+  return engine::json::RedactJsonValues(json, [](const std::string& key) { return IsRedactedKey(key); });
 }
 
 }  // namespace

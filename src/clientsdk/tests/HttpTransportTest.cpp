@@ -9,6 +9,7 @@
 
 #include "HttpTestEngine.h"
 #include "clientsdk/EngineRemoteActionHttp.h"
+#include "engine/tests/HttpTestServer.h"
 #include "clientsdk/HttpClient.h"
 #include "clientsdk/HttpLogText.h"
 #include "clientsdk/HttpRequest.h"
@@ -26,19 +27,7 @@ using SdkTest::HttpTestEngine;
 
 namespace {
 
-std::string GzipWithZlib(const std::string& text) {
-  z_stream z{};
-  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, text.size()) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
+using engine::net::test::GzipWithZlib;
 
 // What one request's completions received.
 struct Completed {

@@ -18,20 +18,7 @@ namespace {
 using test::LoopbackServer;
 using test::RunUntilIdle;
 
-// zlib's own gzip writer is the reference for what a server sends.
-std::string GzipWithZlib(const std::string& text) {
-  z_stream z{};
-  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, text.size()) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
+std::string GzipWithZlib(const std::string& text) { return test::GzipWithZlib(text, Z_BEST_COMPRESSION); }
 
 // What one request saw through its callbacks.
 struct Outcome {

@@ -8,6 +8,7 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -51,6 +52,21 @@ class LoopbackServer {
   int port_ = 0;
 };
 
+// zlib's own gzip writer is the reference for what a server sends.
+inline std::string GzipWithZlib(const std::string& text, int level = Z_DEFAULT_COMPRESSION) {
+  z_stream z{};
+  deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, text.size()) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
 // A port that is bound but never listens, so a connection is refused.
 class RefusingPort {
  public:
@@ -65,7 +81,8 @@ class RefusingPort {
     port_ = ntohs(addr.sin_port);
   }
   ~RefusingPort() { ::close(fd_); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string Url() const { return Root() + "/"; }
+  std::string Root() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   int fd_ = -1;

@@ -83,6 +83,8 @@ TEST_F(RecordJsonReadTest, ScalarValuesByElementKind) {
       {R"("s":null)", [](auto& e) { return !e.s; }},
       // Strings shaped like dates stay strings.
       {R"("s":"2019-05-01T10:00:00Z")", [](auto& e) { return e.s == "2019-05-01T10:00:00Z"; }},
+      // ...so an unknown key holding one is skipped like any other text, not a failed reading.
+      {R"("sentAt":"2019-05-01T10:00:00Z","i":1)", [](auto& e) { return e.i == 1; }},
       {R"("s":"a\nb\"\u00e9\ud83d\ude00")", [](auto& e) { return e.s == "a\nb\"\xC3\xA9\xF0\x9F\x98\x80"; }},
       // A scalar given an object or array: skipped whole, the next member still read.
       {R"("s":{"x":[1,{"y":2}]},"i":5)", [](auto& e) { return !e.s && e.i == 5; }},

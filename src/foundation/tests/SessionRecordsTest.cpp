@@ -12,6 +12,7 @@
 #include "foundation/ChangeProfileNameDTO.h"
 #include "foundation/Cheat.h"
 #include "foundation/HeartBeat.h"
+#include "foundation/LoginRequest.h"
 #include "foundation/LogoutRequest.h"
 #include "foundation/PlatformBindBlankAction.h"
 #include "foundation/PlatformBindExistAction.h"
@@ -176,6 +177,7 @@ TEST(SessionRecordsTest, ActionDescriptors) {
     EXPECT_EQ(attribute->IsLogoutAction, c.logout) << c.name;
     EXPECT_EQ(attribute->IsCheatAction, c.cheat) << c.name;
   }
-  // Records that are not channel actions.
+  // Records that are not channel actions: the login request travels on its own.
   EXPECT_EQ(library.GetActionAttributeByType(typeid(QueryDeviceStatusAction)), nullptr);
+  EXPECT_EQ(library.GetActionAttributeByType(typeid(LoginRequest)), nullptr);
 }

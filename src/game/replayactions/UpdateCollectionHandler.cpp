@@ -8,6 +8,7 @@
 #include "game/data/PlayerProgressionProxy.h"
 #include "game/exceptions/GameErrorMessages.h"
 #include "game/replayactions/HandlerSupport.h"
+#include "game/replayactions/KeyCommandWalk.h"
 #include "game/replayactions/StoryFault.h"
 #include "game/replayactions/UpdateCollection.h"
 
@@ -28,24 +29,7 @@ constexpr int32_t kFault = static_cast<int32_t>(CEC_Item::Default);
 
 int32_t UpdateCollectionHandler::GetNextKeyCommandIndex(const EpisodeConfig& episode, int32_t commandIndex,
                                                         int32_t branchIndex, int32_t choice) {
-  StoryFault::CommandAt(kFault, episode, commandIndex);
-  int32_t crossed = 0;
-  const int32_t count = episode.CommandCount();
-  for (int32_t i = commandIndex + 1;;) {
-    if (i >= count) return commandIndex;
-    auto command = episode.GetCommandByIndex(i);
-    if (command && command->IsKey()) return i;
-    if (command && command->IsBranchEnd()) {
-      if (++crossed > episode.BranchCount())
-        throw StoryFault::Make(kFault, Format("The forks of episode {0} circle without a key command",
-                                              StoryFault::EpisodeName(episode)));
-      branchIndex = StoryFault::ForkAt(kFault, episode, branchIndex, choice).nextBranchIndex;
-      i = episode.GetBranchByIndex(branchIndex)->startCommandIndex;
-      continue;
-    }
-    if (command && command->IsEnd()) return commandIndex;
-    ++i;
-  }
+  return KeyCommandWalk::Next(kFault, episode, commandIndex, branchIndex, choice);
 }
 
 void UpdateCollectionHandler::PreHandle(Kestrix::BaseGame::BaseHandlerContext& baseContext,

@@ -12,6 +12,7 @@
 #include "game/exceptions/GameErrorMessages.h"
 #include "game/replayactions/EnergySpending.h"
 #include "game/replayactions/HandlerSupport.h"
+#include "game/replayactions/KeyCommandWalk.h"
 #include "game/replayactions/StoryFault.h"
 #include "game/replayactions/UpdatePlayerProgression.h"
 
@@ -68,37 +69,17 @@ int32_t UpdatePlayerProgressionHandler::GetNextKeyCommandIndex(const EpisodeConf
   record = nullptr;
   secretSceneId = std::nullopt;
   leastAp = INT32_MAX;
-  StoryFault::CommandAt(kFault, episode, commandIndex);
-
-  // With one choice for every fork the walk is fixed by the branch it is in:
-  // crossing more branch ends than there are branches means it circles.
-  int32_t crossed = 0;
-  const int32_t count = episode.CommandCount();
-  for (int32_t i = commandIndex + 1;;) {
-    // The end of the list closes the episode, as for every navigation query.
-    if (i >= count) return commandIndex;
-    auto command = episode.GetCommandByIndex(i);
-    if (command && command->IsKey()) return i;
-    if (command && command->IsBranchEnd()) {
-      if (++crossed > episode.BranchCount())
-        throw StoryFault::Make(kFault, Format("The forks of episode {0} circle without a key command",
-                                              StoryFault::EpisodeName(episode)));
-      const auto& fork = StoryFault::ForkAt(kFault, episode, branchIndex, choice);
-      branchIndex = fork.nextBranchIndex;
-      record = std::make_shared<ProgressionRecord>();
-      record->episode = episode.episode;
-      record->branch = branchIndex;
-      record->affinityPoint = fork.gainAP;
-      if (HasText(fork.secretSceneId)) {
-        secretSceneId = fork.secretSceneId;
-        leastAp = fork.leastAp;
-      }
-      i = episode.GetBranchByIndex(branchIndex)->startCommandIndex;
-      continue;
-    }
-    if (command && command->IsEnd()) return commandIndex;
-    ++i;
-  }
+  return KeyCommandWalk::Next(kFault, episode, commandIndex, branchIndex, choice,
+                              [&](const LnF::Game::Config::BranchFork& fork) {
+                                record = std::make_shared<ProgressionRecord>();
+                                record->episode = episode.episode;
+                                record->branch = fork.nextBranchIndex;
+                                record->affinityPoint = fork.gainAP;
+                                if (HasText(fork.secretSceneId)) {
+                                  secretSceneId = fork.secretSceneId;
+                                  leastAp = fork.leastAp;
+                                }
+                              });
 }
 
 int32_t UpdatePlayerProgressionHandler::GetNextCommandIndex(const EpisodeConfig& episode, int32_t commandIndex,

@@ -27,24 +27,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-struct Position {
-  int32_t episode, commandId, index, branch, resumeId, resumeIndex, resumeBranch, lastChoice, affinity;
-  bool operator==(const Position&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Position& p) {
-  return out << "{E" << p.episode << " " << p.commandId << "@" << p.index << "/B" << p.branch << " resume "
-             << p.resumeId << "@" << p.resumeIndex << "/B" << p.resumeBranch << " choice " << p.lastChoice << " ap "
-             << p.affinity << "}";
-}
-
-Position PositionOf(const StoryWorld& w) {
-  const auto& p = w.Progression();
-  return {p.currentEpisode,          p.currentCommandId,          p.runtime_command_idx,
-          p.runtime_branch_idx,      p.resumeCommandId,           p.resume_runtime_command_idx,
-          p.resume_runtime_branch_idx, p.lastChoiceId,             p.currentAffinityPoint};
-}
-
 std::string Read(int chapter, int phrase, int64_t basic, int64_t bonus) {
   return Format(R"(read_story {{"chapter":{0},"scene":1,"phrase":{1},"energy_basic":{2},"energy_bonus":{3}}})",
                 chapter, phrase, basic, bonus);

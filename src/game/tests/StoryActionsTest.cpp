@@ -37,25 +37,6 @@ UpdatePlayerProgression Step(int32_t episode, int32_t index, int32_t choice = 0,
   return step;
 }
 
-// The progression as the handlers leave it.
-struct Position {
-  int32_t episode, commandId, index, branch, resumeId, resumeIndex, resumeBranch, lastChoice, affinity;
-  bool operator==(const Position&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Position& p) {
-  return out << "{E" << p.episode << " " << p.commandId << "@" << p.index << "/B" << p.branch << " resume "
-             << p.resumeId << "@" << p.resumeIndex << "/B" << p.resumeBranch << " choice " << p.lastChoice << " ap "
-             << p.affinity << "}";
-}
-
-Position PositionOf(const StoryWorld& w) {
-  const auto& p = w.Progression();
-  return {p.currentEpisode,          p.currentCommandId,          p.runtime_command_idx,
-          p.runtime_branch_idx,      p.resumeCommandId,           p.resume_runtime_command_idx,
-          p.resume_runtime_branch_idx, p.lastChoiceId,             p.currentAffinityPoint};
-}
-
 // The player just read command 12 and stands at the choice 14.
 void AtChoice(StoryWorld& w) {
   auto& p = w.Progression();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,5 +125,24 @@ class StoryWorld {
   std::shared_ptr<Kestrix::BaseGame::PlayerData> player;
   std::shared_ptr<Kestrix::BaseGame::GameWorld> world;
 };
+
+// The progression as the handlers leave it.
+struct Position {
+  int32_t episode, commandId, index, branch, resumeId, resumeIndex, resumeBranch, lastChoice, affinity;
+  bool operator==(const Position&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Position& p) {
+  return out << "{E" << p.episode << " " << p.commandId << "@" << p.index << "/B" << p.branch << " resume "
+             << p.resumeId << "@" << p.resumeIndex << "/B" << p.resumeBranch << " choice " << p.lastChoice << " ap "
+             << p.affinity << "}";
+}
+
+inline Position PositionOf(const StoryWorld& w) {
+  const auto& p = w.Progression();
+  return {p.currentEpisode,          p.currentCommandId,          p.runtime_command_idx,
+          p.runtime_branch_idx,      p.resumeCommandId,           p.resume_runtime_command_idx,
+          p.resume_runtime_branch_idx, p.lastChoiceId,             p.currentAffinityPoint};
+}
 
 }  // namespace story_test

@@ -1,0 +1,67 @@
+#pragma once
+// The server's answers to actions, by action class. Replay actions without an
+// entry run their registered handler; an entry may check and prepare the
+// action around that run. Add an entry to answer another action.
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+#include "foundation/ActionItem.h"
+#include "foundation/BaseAction.h"
+#include "foundation/SerializableDataBase.h"
+
+namespace Kestrix::BaseGame {
+class ProcessMessageAction;
+}
+
+namespace LnF::Server {
+
+class PlayerService;
+class ServerProfileRecord;
+struct LiveSession;
+
+struct ActionCall {
+  PlayerService& service;
+  // The working copy; what an answer changes here is stored with the batch.
+  ServerProfileRecord& profile;
+  LiveSession& live;
+  const Kestrix::BaseGame::ActionItem& item;
+  Kestrix::BaseGame::BaseAction& action;
+  int64_t now = 0;
+  // Runs the action's replay handler in a context of the item's time (null
+  // result when the action has no handler).
+  std::function<std::shared_ptr<Kestrix::BaseGame::SerializableDataBase>()> runHandler;
+};
+
+// Throws BaseActionException to refuse; the code becomes the item's answer.
+using ActionAnswer = std::function<std::shared_ptr<Kestrix::BaseGame::SerializableDataBase>(ActionCall&)>;
+
+class ActionAnswers {
+ public:
+  // Heartbeat, tracks, profile name, player messages (pull and claim), shop
+  // refresh, referral code, purchase redemption and logout.
+  static ActionAnswers Defaults();
+
+  void Add(std::type_index actionType, ActionAnswer answer) { answers[actionType] = std::move(answer); }
+  template <class T>
+  void Add(std::function<std::shared_ptr<Kestrix::BaseGame::SerializableDataBase>(ActionCall&, T&)> answer) {
+    Add(typeid(T), [answer](ActionCall& call) { return answer(call, static_cast<T&>(call.action)); });
+  }
+  const ActionAnswer* Find(std::type_index actionType) const {
+    auto it = answers.find(actionType);
+    return it == answers.end() ? nullptr : &it->second;
+  }
+
+  // Checks a claim against the server's stored copy of the message and puts
+  // that copy's items into the action, so the handler grants what the server
+  // sent. Throws BaseActionException for an unknown, claimed, expired or
+  // altered message.
+  static void PrepareMessageClaim(const ServerProfileRecord& profile, Kestrix::BaseGame::ProcessMessageAction& action,
+                                  int64_t now);
+
+ private:
+  std::unordered_map<std::type_index, ActionAnswer> answers;
+};
+
+}  // namespace LnF::Server

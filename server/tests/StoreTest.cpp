@@ -1,0 +1,94 @@
+// The data folder: profile files named by server ids, unreadable files left
+// alone, and a batch whose result cannot be stored is refused, not lost.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ServerTestSupport.h"
+#include "server/ProfileStore.h"
+#include "server/ServerIds.h"
+
+using namespace Kestrix::BaseGame;
+using namespace server_test;
+
+namespace {
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+TEST(ServerStoreTest, UnreadableProfilesAreReportedAndLeftAlone) {
+  ServerFixture f;
+  std::string goodId;
+  {
+    auto client = f.Client();
+    Login login = client.LoginAs("kept-device");
+    ASSERT_NE(login.login, nullptr);
+    goodId = *login.login->ProfileId;
+  }
+  const auto profiles = f.dataDir / "profiles";
+  const std::string brokenId = LnF::Server::ServerIds::NewGuid();
+  const std::string misnamedId = LnF::Server::ServerIds::NewGuid();
+  Write(profiles / (brokenId + ".json"), "{\"profile_id\":");
+  Write(profiles / (misnamedId + ".json"), f.StoredText(goodId));  // another profile's content
+  Write(profiles / "notes.json", "not a profile");
+  f.Restart();
+
+  EXPECT_EQ(f.server->Service().StoreProblems().size(), 2u);
+  for (const auto& problem : f.server->Service().StoreProblems())
+    EXPECT_TRUE(problem.find(brokenId) != std::string::npos || problem.find(misnamedId) != std::string::npos) << problem;
+  EXPECT_EQ(ReadText(profiles / (brokenId + ".json")), "{\"profile_id\":");
+  EXPECT_EQ(ReadText(profiles / "notes.json"), "not a profile");
+
+  // The readable profile still serves its device.
+  auto client = f.Client();
+  Login again = client.LoginAs("kept-device");
+  ASSERT_NE(again.login, nullptr);
+  EXPECT_EQ(again.login->ProfileId, goodId);
+
+  // Whatever a device id holds, the file is named by the server's id.
+  Login odd = client.LoginAs("../../etc/passwd");
+  ASSERT_NE(odd.login, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(profiles / (*odd.login->ProfileId + ".json")));
+  for (const auto& entry : std::filesystem::directory_iterator(profiles)) {
+    std::string stem = entry.path().stem().string();
+    EXPECT_TRUE(LnF::Server::ServerIds::IsGuid(stem) || stem == "notes") << entry.path();
+    EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
+  }
+}
+
+TEST(ServerStoreTest, ABatchThatCannotBeStoredIsRefusedAndAppliedOnResend) {
+  ServerFixture f;
+  auto client = f.Client();
+  Login login = client.LoginAs("full-disk-device");
+  ASSERT_NE(login.login, nullptr);
+  const std::string sid = *login.login->SessionId;
+  const auto file = f.dataDir / "profiles" / (*login.login->ProfileId + ".json");
+  const std::string before = ReadText(file);
+
+  // A folder where the file was: the atomic rename cannot replace it.
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  std::filesystem::create_directory(file / "blocker");
+  auto refused = client.Send(sid, {{Earn(5), f.now, 1}, {Earn(6), f.now, 2}});
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(WireClient::Codes(*refused), (std::vector<int32_t>{0x6003, 0x6003}));
+
+  std::filesystem::remove_all(file);
+  Write(file, before);
+  auto resent = client.Send(sid, {{Earn(5), f.now, 1}, {Earn(6), f.now, 2}});
+  ASSERT_NE(resent, nullptr);
+  EXPECT_EQ(WireClient::Codes(*resent), (std::vector<int32_t>{0, 0}));
+  auto wallet = f.StoredWallet(*login.login->ProfileId);
+  ASSERT_NE(wallet, nullptr);
+  // Applied once, from the first draws of the session.
+  unsigned state = static_cast<unsigned>(login.login->RandomSeed);
+  int32_t first = rand_r(&state) % 100, second = rand_r(&state) % 100;
+  EXPECT_EQ(*wallet->draws, (std::vector<int32_t>{first, second}));
+  // No temporary file is left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(f.dataDir / "profiles"))
+    EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "foundation/SerializableDataBase.h"
+
+namespace LnF::Actions {
+
+class AlbumInvitedData : public Kestrix::BaseGame::SerializableDataBase {
+ public:
+  bool Invited = false;  // "invited"
+};
+
+}  // namespace LnF::Actions

@@ -1,0 +1,100 @@
+#pragma once
+// Owns the client SDK's remote service: creates it for the game server's
+// address, ticks it once per frame, runs every replay action through it and
+// turns its message commands into events on the event bus.
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "clientsdk/IRemoteActionHttp.h"
+#include "clientsdk/RemoteService.h"
+#include "foundation/BaseAction.h"
+#include "foundation/SerializableDataBase.h"
+#include "foundation/util/BaseEvent.h"
+#include "foundation/util/Singleton.h"
+#include "foundation/util/WaitForTaskFinish.h"
+#include "game/facade/RemoteResponseData.h"
+
+namespace LnF::Game {
+class GameConfigLoader;
+}
+
+namespace Lanternfall {
+
+class RemoteManager : public Framework::Utils::Singleton<RemoteManager> {
+ public:
+  using RemoteResponseTask = Framework::Utils::WaitForTaskFinish<RemoteResponseData>;
+  using TaskFinishHandler = RemoteResponseTask::TaskFinishHandler;
+
+  // One message command of the remote service.
+  class RemoteServiceEvent : public Vantorel::Events::BaseEvent {
+   public:
+    VANTOREL_EVENT(RemoteServiceEvent, Vantorel::Events::BaseEvent)
+    RemoteServiceEvent(std::string message, std::any body) : message(std::move(message)), body(std::move(body)) {}
+    std::string message;
+    std::any body;
+  };
+
+  // The namespace prefix of the game's handler classes.
+  static constexpr const char* GameNamespace = "LnF";
+  static constexpr const char* HostMissingMessage = "CreateRemoteService failed because host is null";
+
+  // Installs the engine log as the base library's log sink.
+  RemoteManager();
+  RemoteManager(const RemoteManager& other) = default;
+
+  // Builds the remote service over the engine's HTTP transport, with the
+  // salt and device-id key of the installed deployment settings. Throws
+  // std::invalid_argument for an empty host, std::logic_error without
+  // settings; nothing changes then.
+  void CreateRemoteService(const Kestrix::BaseGame::Nullable<std::string>& host);
+  // The same over the given transport.
+  void CreateRemoteService(const Kestrix::BaseGame::Nullable<std::string>& host,
+                           std::shared_ptr<Kestrix::ClientSDK::IRemoteActionHttp> actionHttp,
+                           std::shared_ptr<Kestrix::ClientSDK::IRemoteServiceClock> workerClock = nullptr);
+
+  // Runs the action's pre-handler on the local data at once and queues it for
+  // the server. The awaitable finishes with the answer; with
+  // useDefaultErrorProcess an error answer also runs DefaultErrorHandler,
+  // after the handlers the caller added. Throws std::logic_error without a
+  // service.
+  std::shared_ptr<RemoteResponseTask> RunReplayAction(std::shared_ptr<Kestrix::BaseGame::BaseAction> action,
+                                                      bool useDefaultErrorProcess);
+
+  // The service's receiver of message commands: a RemoteServiceEvent on the
+  // event bus, to the handlers of its class and its base classes.
+  static void SendMessageCommand(const std::string& message, const std::any& body);
+
+  // Null before the first player load.
+  const std::shared_ptr<Kestrix::ClientSDK::RemoteService>& RemoteService() const { return remoteService; }
+  Kestrix::ClientSDK::RemoteServiceDataContext* DataContext() const;
+  Kestrix::ClientSDK::RemoteActionTime* ActionTime() const;
+  Kestrix::ClientSDK::RemoteServiceActionWorker* ActionWorker() const;
+  const std::shared_ptr<LnF::Game::GameConfigLoader>& GameConfigLoader() const { return gameConfigLoader; }
+  const std::string& HostUrl() const { return hostUrl; }
+  const TaskFinishHandler& DefaultErrorHandler() const { return defaultErrorHandler; }
+  void SetDefaultErrorHandler(TaskFinishHandler handler) { defaultErrorHandler = std::move(handler); }
+  bool OfflineMode() const;
+
+  // Forwarded to the service; nothing (false) without one.
+  void Reset();
+  bool LoginRequestSent() const;
+  void ResetLoginRequestSent();
+  bool IsRunningActionPreHandle() const;
+  bool IsRunningActionPostHandle() const;
+
+  // The frame's tick in whole milliseconds of unscaled time.
+  static int64_t FrameMilliseconds(float unscaledDeltaSeconds);
+
+ protected:
+  void Update() override;
+
+ private:
+  std::shared_ptr<Kestrix::ClientSDK::RemoteService> remoteService;
+  std::shared_ptr<LnF::Game::GameConfigLoader> gameConfigLoader;
+  std::string hostUrl;
+  TaskFinishHandler defaultErrorHandler;
+};
+
+}  // namespace Lanternfall

@@ -1,0 +1,15 @@
+#pragma once
+#include "game/replayactionhandlers/ItemHandlerBase.h"
+
+namespace LnF::ReplayActionHandlers {
+
+// Item 0: bonus energy.
+class EnergyIAPHandler final : public ItemHandlerBase {
+ public:
+  void Claim(Kestrix::BaseGame::PlayerData& playerData, int32_t itemId, int32_t amount) override;
+
+ protected:
+  int64_t Current(Kestrix::BaseGame::PlayerData& playerData) override;
+};
+
+}  // namespace LnF::ReplayActionHandlers

@@ -1,0 +1,9 @@
+#pragma once
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// One gacha draw bought with energy.
+class BuyGacha : public Kestrix::BaseGame::ReplayAction {};
+
+}  // namespace LnF::ReplayActions

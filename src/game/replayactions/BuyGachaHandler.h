@@ -1,0 +1,13 @@
+#pragma once
+#include "foundation/BaseHandlerContext.h"
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// BuyGacha: Buys one draw with energy once the unlock episode is finished.
+class BuyGachaHandler final {
+ public:
+  static void PreHandle(Kestrix::BaseGame::BaseHandlerContext& context, Kestrix::BaseGame::ReplayAction& action);
+};
+
+}  // namespace LnF::ReplayActions

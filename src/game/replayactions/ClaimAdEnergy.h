@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// Energy for one rewarded video, on a cool-down.
+class ClaimAdEnergy : public Kestrix::BaseGame::ReplayAction {
+ public:
+  Kestrix::BaseGame::Nullable<std::string> Behaviour;  // "behaviour"; the client leaves it none
+};
+
+}  // namespace LnF::ReplayActions

@@ -1,0 +1,13 @@
+#pragma once
+#include "foundation/BaseHandlerContext.h"
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// ClaimAdEnergy: Adds the video energy and starts the cool-down.
+class ClaimAdEnergyHandle final {
+ public:
+  static void PreHandle(Kestrix::BaseGame::BaseHandlerContext& context, Kestrix::BaseGame::ReplayAction& action);
+};
+
+}  // namespace LnF::ReplayActions

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// The reward for the size of the collection.
+class ClaimCollectionRewardByAmount : public Kestrix::BaseGame::ReplayAction {
+ public:
+  int32_t achievementID = 0;  // "achievementID"
+};
+
+}  // namespace LnF::ReplayActions

@@ -1,0 +1,9 @@
+#pragma once
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// The daily gacha draws for sharing.
+class ClaimDailyShareGacha : public Kestrix::BaseGame::ReplayAction {};
+
+}  // namespace LnF::ReplayActions

@@ -1,0 +1,13 @@
+#pragma once
+#include "foundation/BaseHandlerContext.h"
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// ClaimDailyShareGacha: Adds the daily share draws; due again at the next refill hour.
+class ClaimDailyShareGachaHandler final {
+ public:
+  static void PreHandle(Kestrix::BaseGame::BaseHandlerContext& context, Kestrix::BaseGame::ReplayAction& action);
+};
+
+}  // namespace LnF::ReplayActions

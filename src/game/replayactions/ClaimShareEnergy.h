@@ -1,0 +1,9 @@
+#pragma once
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// The weekly energy for sharing from the album.
+class ClaimShareEnergy : public Kestrix::BaseGame::ReplayAction {};
+
+}  // namespace LnF::ReplayActions

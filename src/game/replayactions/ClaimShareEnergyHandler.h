@@ -1,0 +1,13 @@
+#pragma once
+#include "foundation/BaseHandlerContext.h"
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// ClaimShareEnergy: Adds the share energy; due again on Monday at the refill hour.
+class ClaimShareEnergyHandler final {
+ public:
+  static void PreHandle(Kestrix::BaseGame::BaseHandlerContext& context, Kestrix::BaseGame::ReplayAction& action);
+};
+
+}  // namespace LnF::ReplayActions

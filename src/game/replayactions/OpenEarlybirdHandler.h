@@ -1,0 +1,13 @@
+#pragma once
+#include "foundation/BaseHandlerContext.h"
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// OpenEarlybird: Records the first opening of the configured early-bird bundle; never refuses and does not save.
+class OpenEarlybirdHandler final {
+ public:
+  static void PreHandle(Kestrix::BaseGame::BaseHandlerContext& context, Kestrix::BaseGame::ReplayAction& action);
+};
+
+}  // namespace LnF::ReplayActions

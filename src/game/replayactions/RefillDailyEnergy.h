@@ -1,0 +1,9 @@
+#pragma once
+#include "foundation/ReplayAction.h"
+
+namespace LnF::ReplayActions {
+
+// Tops the basic energy up to the daily ceiling once the refill time has come.
+class RefillDailyEnergy : public Kestrix::BaseGame::ReplayAction {};
+
+}  // namespace LnF::ReplayActions

@@ -1,0 +1,38 @@
+#include "game/save/LocalPlayerDataSaver.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "engine/device/Log.h"
+#include "engine/io/File.h"
+#include "engine/json/JsonValue.h"
+#include "engine/text/Format.h"
+#include "foundation/GameData.h"
+#include "foundation/SerializableDataLibrary.h"
+#include "game/save/PersistentPath.h"
+
+namespace LnF::Game {
+
+std::filesystem::path LocalPlayerDataSaver::SavePath() { return PersistentPath("/Save/"); }
+
+std::filesystem::path LocalPlayerDataSaver::SaveFile(const std::string& key) {
+  return SavePath() / engine::text::Format(FileNamePattern, key);
+}
+
+void LocalPlayerDataSaver::Save(Kestrix::BaseGame::PlayerData&, const std::string& key,
+                                const std::shared_ptr<Kestrix::BaseGame::GameData>& data) {
+  try {
+    auto library = Kestrix::BaseGame::SerializableDataLibrary::Instance();
+    if (!library) throw std::logic_error("No record registry");
+    Kestrix::BaseGame::Nullable<engine::json::JsonValue> tree;
+    if (!library->SerializeToJsonObject(data.get(), tree) || !tree) return;
+    std::string error;
+    // Beside the old file, then renamed over it: a crash leaves the old save or the new one.
+    if (!engine::File::WriteAllAtomic(SaveFile(key), tree->ToString(true) + "\n", &error))
+      throw std::runtime_error(error);
+  } catch (const std::exception& error) {
+    engine::Log::Error(engine::text::Format("Failed to save local data:{0}", error.what()));
+  }
+}
+
+}  // namespace LnF::Game

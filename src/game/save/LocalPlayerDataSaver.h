@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "foundation/IPlayerDataSaver.h"
+
+namespace LnF::Game {
+
+// Mirrors every player-data record into "Save/<key>.json" of the persistent
+// folder, as indented record JSON followed by a line break.
+class LocalPlayerDataSaver : public Kestrix::BaseGame::IPlayerDataSaver {
+ public:
+  static constexpr const char* FileNamePattern = "{0}.json";
+  // The persistent data folder + "/Save/"; throws std::runtime_error while that folder is unset.
+  static std::filesystem::path SavePath();
+  static std::filesystem::path SaveFile(const std::string& key);
+
+  // A failure is logged; the other proxies' files are still written by their calls.
+  void Save(Kestrix::BaseGame::PlayerData& playerData, const std::string& key,
+            const std::shared_ptr<Kestrix::BaseGame::GameData>& data) override;
+};
+
+}  // namespace LnF::Game

@@ -1,0 +1,12 @@
+#pragma once
+#include "foundation/util/BaseEvent.h"
+
+namespace Lanternfall {
+
+// Published once per loaded player, when the daily energy is first checked.
+class GameFirstActionEvent : public Vantorel::Events::BaseEvent {
+ public:
+  VANTOREL_EVENT(GameFirstActionEvent, Vantorel::Events::BaseEvent)
+};
+
+}  // namespace Lanternfall
