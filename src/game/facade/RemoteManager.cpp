@@ -6,6 +6,10 @@
 #include "clientsdk/EngineRemoteActionHttp.h"
 #include "clientsdk/EngineRemoteReporter.h"
 #include "clientsdk/IRemoteServiceClock.h"
+#include "clientsdk/IapActionClientExtension.h"
+#include "clientsdk/KestrixShopActionClientExtension.h"
+#include "clientsdk/PlayerMessageActionClientExtension.h"
+#include "clientsdk/ReferralCodeActionClientExtension.h"
 #include "clientsdk/RemoteServiceActionLibraryBuilder.h"
 #include "clientsdk/RemoteServiceActionWorker.h"
 #include "engine/time/Time.h"
@@ -74,6 +78,10 @@ void RemoteManager::CreateRemoteService(const Nullable<std::string>& host, std::
       std::make_shared<LnF::Game::LocalPlayerDataObserver>(), std::make_shared<SystemClockProvider>(), std::make_shared<EngineRemoteReporter>(),
       std::move(workerClock));
   service->SetSendMessageCommandDelegate(&RemoteManager::SendMessageCommand);
+  ReferralCodeActionClientExtension::AddReferralCodeClient(*service);
+  PlayerMessageActionClientExtension::AddPlayerMessageClient(*service);
+  IapActionClientExtension::AddIapClient(*service);
+  KestrixShopActionClientExtension::AddKestrixShopClient(*service);
 
   hostUrl = *host;
   gameConfigLoader = std::move(configLoader);

@@ -9,6 +9,7 @@
 
 #include "clientsdk/IRemoteActionHttp.h"
 #include "clientsdk/RemoteService.h"
+#include "clientsdk/RemoteServiceEvent.h"
 #include "foundation/BaseAction.h"
 #include "foundation/SerializableDataBase.h"
 #include "foundation/util/BaseEvent.h"
@@ -27,13 +28,13 @@ class RemoteManager : public Framework::Utils::Singleton<RemoteManager> {
   using RemoteResponseTask = Framework::Utils::WaitForTaskFinish<RemoteResponseData>;
   using TaskFinishHandler = RemoteResponseTask::TaskFinishHandler;
 
-  // One message command of the remote service.
-  class RemoteServiceEvent : public Vantorel::Events::BaseEvent {
+  // One message command of the remote service. Its base is the client SDK's
+  // event, which the SDK's message dispatcher listens to.
+  class RemoteServiceEvent : public Kestrix::ClientSDK::RemoteServiceEvent {
    public:
-    VANTOREL_EVENT(RemoteServiceEvent, Vantorel::Events::BaseEvent)
-    RemoteServiceEvent(std::string message, std::any body) : message(std::move(message)), body(std::move(body)) {}
-    std::string message;
-    std::any body;
+    VANTOREL_EVENT(RemoteServiceEvent, Kestrix::ClientSDK::RemoteServiceEvent)
+    RemoteServiceEvent(std::string message, std::any body)
+        : Kestrix::ClientSDK::RemoteServiceEvent(std::move(message), std::move(body)) {}
   };
 
   // The namespace prefix of the game's handler classes.

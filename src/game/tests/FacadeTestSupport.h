@@ -20,6 +20,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/json/JsonValue.h"
 #include "engine/tests/TestSupport.h"
+#include "engine/time/Time.h"
 #include "engine/time/VirtualClock.h"
 #include "foundation/GLibcRandR.h"
 #include "foundation/GameConfigCollection.h"
@@ -241,6 +242,8 @@ class FacadeHarness {
         std::make_shared<Kestrix::BaseGame::PlayerPreferenceDTO>());
     service.ActionTime().SetServerTime(kLoginTime);
     service.ActionWorker().ConnectActionClients();
+    // The feature clients stay quiet: these tests see only the game's own requests.
+    service.DisconnectActionClients(engine::Time::UnixSeconds());
   }
 
   DataCenter& Center() { return DataCenter::Instance(); }
