@@ -41,7 +41,6 @@ using namespace Kestrix::BaseGame;
 namespace {
 
 int32_t Code(ClientActionProtocolExceptionCode code) { return static_cast<int32_t>(code); }
-int32_t Code(CoreActionExceptionCode code) { return static_cast<int32_t>(code); }
 
 std::string MessageOf(std::exception_ptr exception) {
   try {
@@ -197,37 +196,8 @@ void RemoteService::OnDirectLoginHttpResponse(int status, const Nullable<std::st
 
 void RemoteService::ReadLoginAnswer(int status, const Nullable<std::string>& error,
                                     const Nullable<std::string>& content, std::shared_ptr<LoginResponseDTO>& found) {
-  const int32_t corrupt = Code(ClientActionProtocolExceptionCode::ProtocolCorrupt);
   if (status != 0) throw BaseActionException(status, error.value_or(std::string()));
-  // Nothing to read is no login: the game takes code 0 for a loaded player.
-  if (!content || content->empty())
-    throw BaseActionException(corrupt, "De-Serialize action response failed. The response is empty.");
-
-  std::shared_ptr<RunActionResponseDTO> answer;
-  try {
-    auto library = SerializableDataLibrary::Instance();
-    if (!library) throw std::logic_error("the record registry has not been created");
-    answer = library->SerializeFromJsonString<RunActionResponseDTO>(content, &actionRunner->JsonSerializeOptions());
-  } catch (const std::exception& e) {
-    ShareLog::Instance().Error(std::string("SendNetRequest DeSerialize met error\n") +
-                               ExceptionUtil::FlattenException(e));
-    throw BaseActionException(corrupt, std::string("De-Serialize action response failed. ") + e.what());
-  }
-  if (!answer) throw BaseActionException(corrupt, "De-Serialize action response failed. The response is null.");
-
-  if (answer->ErrorCode != 0) {
-    int32_t code = answer->ErrorCode;
-    if (code == Code(CoreActionExceptionCode::InMaintenance) ||
-        code == Code(CoreActionExceptionCode::InvalidClientVersion) ||
-        code == Code(CoreActionExceptionCode::IpFenceBlock))
-      throw BaseActionException(code, answer->ErrorMessage.value_or(std::string()));
-    throw BaseActionException(Code(ClientActionProtocolExceptionCode::ProtocolError),
-                              "Server Response with ErrorCode:" + std::to_string(code) +
-                                  " ErrorMessage:" + answer->ErrorMessage.value_or(std::string()));
-  }
-  if (!answer->Data)
-    throw BaseActionException(Code(ClientActionProtocolExceptionCode::ProtocolDataCorrupt), "Server Response is Empty");
-
+  auto answer = actionRunner->ReadAnswerEnvelope(content);
   const auto& responses = answer->Data->Responses;
   if (!responses || responses->empty()) throw std::out_of_range("the login answer holds no response");
   std::shared_ptr<ActionResponse> first = RemoteServiceActionRunner::GetGameActionResponse(responses->front());

@@ -175,8 +175,8 @@ void RemoteServiceActionRunner::OnBatchAnswer(Batch& batch, int status, const Nu
   if (batch.queued) ActionWorker().ResetWaitSendActionFlag(batch.channel, batch.generation);
 }
 
-void RemoteServiceActionRunner::ReadBatchAnswer(Batch& batch, std::deque<std::shared_ptr<NetAction>>& pending,
-                                                const Nullable<std::string>& content) {
+std::shared_ptr<RunActionResponseDTO> RemoteServiceActionRunner::ReadAnswerEnvelope(
+    const Nullable<std::string>& content) const {
   const int32_t corrupt = Code(ClientActionProtocolExceptionCode::ProtocolCorrupt);
   // Status 0 with nothing to read is not an answer.
   if (!content || content->empty())
@@ -205,6 +205,12 @@ void RemoteServiceActionRunner::ReadBatchAnswer(Batch& batch, std::deque<std::sh
   if (!answer->Data)
     throw BaseActionException(Code(ClientActionProtocolExceptionCode::ProtocolDataCorrupt), "Server Response is Empty");
 
+  return answer;
+}
+
+void RemoteServiceActionRunner::ReadBatchAnswer(Batch& batch, std::deque<std::shared_ptr<NetAction>>& pending,
+                                                const Nullable<std::string>& content) {
+  auto answer = ReadAnswerEnvelope(content);
   const auto& responses = answer->Data->Responses;
   size_t count = responses ? responses->size() : 0;
   if (!responses || count != batch.actions.size())
@@ -216,7 +222,7 @@ void RemoteServiceActionRunner::ReadBatchAnswer(Batch& batch, std::deque<std::sh
     std::shared_ptr<ActionResponse> item = GetGameActionResponse((*responses)[i]);
     // No answer is not a success: the rest of the batch fails from here.
     if (!item)
-      throw BaseActionException(corrupt, "De-Serialize action response failed. Response " + std::to_string(i) +
+      throw BaseActionException(Code(ClientActionProtocolExceptionCode::ProtocolCorrupt), "De-Serialize action response failed. Response " + std::to_string(i) +
                                              " is null.");
     auto response = std::make_shared<NetActionResponse>(pending.front());
     response->ServerResponseResult = item->Result;

@@ -14,6 +14,7 @@
 #include "clientsdk/RemoteActionHttpCallback.h"
 #include "clientsdk/RemoteServiceNetOptions.h"
 #include "clientsdk/RemoteServiceSubSystem.h"
+#include "foundation/RunActionResponseDTO.h"
 #include "foundation/ActionLibrary.h"
 #include "foundation/ActionResponse.h"
 #include "foundation/ActorActionHandleClassAttribute.h"
@@ -83,6 +84,11 @@ class RemoteServiceActionRunner : public RemoteServiceSubSystem {
   IRemoteActionHttp& HttpClient() const;
   RemoteServiceActionWorker& ActionWorker() const;
   const Kestrix::BaseGame::JsonSerializeOptions& JsonSerializeOptions() const { return jsonSerializeOptions; }
+  // The batch answer envelope read from an answer body: throws the protocol's
+  // errors for an empty or unreadable body, a top-level error code and missing
+  // data, so batches and the login read their answers alike.
+  std::shared_ptr<Kestrix::BaseGame::RunActionResponseDTO> ReadAnswerEnvelope(
+      const Kestrix::BaseGame::Nullable<std::string>& content) const;
   bool IgnoreMissClientHandlerException() const { return m_IgnoreMissClientHandlerException; }
   void SetIgnoreMissClientHandlerException(bool value) { m_IgnoreMissClientHandlerException = value; }
 
