@@ -172,7 +172,9 @@ TEST(IapActionClientTest, RedeemMakesItsMessagePendingBeforeTheCallerSeesIt) {
     EXPECT_EQ(called, 1);
     EXPECT_EQ(pendingInCallback, c.pending);
     for (const auto& name : f.MessageNames()) EXPECT_NE(name, "SyncPlayerMessage");
-    if (*c.logLine) EXPECT_TRUE(f.log.log->Has(c.logLine));
+    if (*c.logLine) {
+      EXPECT_TRUE(f.log.log->Has(c.logLine));
+    }
   }
 }
 
