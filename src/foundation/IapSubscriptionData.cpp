@@ -76,6 +76,23 @@ std::shared_ptr<IapSubscriptionTransaction> IapSubscriptionData::ApplySubscripti
   return ApplySubscriptionTransactionUpdate(NewOrGetIapSubscription(bundleId), transaction);
 }
 
+namespace {
+
+// The wire fields of a transaction, taken whole from an update.
+void AssignTransaction(IapSubscriptionTransaction& stored, const IapSubscriptionTransaction& update) {
+  stored.Store = update.Store;
+  stored.Status = update.Status;
+  stored.AutoRenewing = update.AutoRenewing;
+  stored.TransactionId = update.TransactionId;
+  stored.CreateTime = update.CreateTime;
+  stored.PurchaseTime = update.PurchaseTime;
+  stored.ExpiresTime = update.ExpiresTime;
+  stored.ValidateTime = update.ValidateTime;
+  stored.ValidatedTime = update.ValidatedTime;
+}
+
+}  // namespace
+
 std::shared_ptr<IapSubscriptionTransaction> IapSubscriptionData::ApplySubscriptionTransactionUpdate(
     const std::shared_ptr<IapSubscription>& subscription, const std::shared_ptr<IapSubscriptionTransaction>& update) {
   if (!subscription || !update) return nullptr;
@@ -83,15 +100,7 @@ std::shared_ptr<IapSubscriptionTransaction> IapSubscriptionData::ApplySubscripti
   if (!stored) {
     // A copy, so that the caller's update object never aliases the player data.
     stored = std::make_shared<IapSubscriptionTransaction>();
-    stored->Store = update->Store;
-    stored->Status = update->Status;
-    stored->AutoRenewing = update->AutoRenewing;
-    stored->TransactionId = update->TransactionId;
-    stored->CreateTime = update->CreateTime;
-    stored->PurchaseTime = update->PurchaseTime;
-    stored->ExpiresTime = update->ExpiresTime;
-    stored->ValidateTime = update->ValidateTime;
-    stored->ValidatedTime = update->ValidatedTime;
+    AssignTransaction(*stored, *update);
     if (!subscription->Transactions) subscription->Transactions.emplace();
     subscription->Transactions->push_back(stored);
     return stored;
@@ -99,14 +108,7 @@ std::shared_ptr<IapSubscriptionTransaction> IapSubscriptionData::ApplySubscripti
 
   if (stored->TransactionId != update->TransactionId) {
     // Another purchase replaced this store's transaction.
-    stored->TransactionId = update->TransactionId;
-    stored->Status = update->Status;
-    stored->AutoRenewing = update->AutoRenewing;
-    stored->CreateTime = update->CreateTime;
-    stored->PurchaseTime = update->PurchaseTime;
-    stored->ExpiresTime = update->ExpiresTime;
-    stored->ValidateTime = update->ValidateTime;
-    stored->ValidatedTime = update->ValidatedTime;
+    AssignTransaction(*stored, *update);
     return stored;
   }
 
