@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -32,6 +33,16 @@ struct ElementTraits {
   static AccessResult FromValue(X&, SerializableDataValue&&, bool) { return AccessResult::WrongType; }
 };
 
+// A none value reads as the member's zero, but a list or map of numbers,
+// booleans or enumerations refuses it.
+template <class X>
+std::optional<AccessResult> FromNone(X& out, const SerializableDataValue& v, bool inCollection) {
+  if (!std::holds_alternative<std::monostate>(v)) return std::nullopt;
+  if (inCollection) return AccessResult::NoneNotAllowed;
+  out = X{};
+  return AccessResult::Ok;
+}
+
 // Integer-like elements: int, long, byte and enumerations.
 template <class X, SerializableDataElementKind K>
 struct IntegerElement {
@@ -39,11 +50,7 @@ struct IntegerElement {
   static std::type_index Type() { return typeid(X); }
   static SerializableDataValue ToValue(const X& v) { return static_cast<int64_t>(v); }
   static AccessResult FromValue(X& out, SerializableDataValue&& v, bool inCollection) {
-    if (std::holds_alternative<std::monostate>(v)) {
-      if (inCollection) return AccessResult::NoneNotAllowed;
-      out = X{};
-      return AccessResult::Ok;
-    }
+    if (auto none = FromNone(out, v, inCollection)) return *none;
     const int64_t* i = std::get_if<int64_t>(&v);
     if (!i) return AccessResult::WrongType;
     int64_t n = *i;
@@ -72,11 +79,7 @@ struct PlainElement {
   static std::type_index Type() { return typeid(X); }
   static SerializableDataValue ToValue(const X& v) { return static_cast<Stored>(v); }
   static AccessResult FromValue(X& out, SerializableDataValue&& v, bool inCollection) {
-    if (std::holds_alternative<std::monostate>(v)) {
-      if (inCollection) return AccessResult::NoneNotAllowed;
-      out = X{};
-      return AccessResult::Ok;
-    }
+    if (auto none = FromNone(out, v, inCollection)) return *none;
     const Stored* s = std::get_if<Stored>(&v);
     if (!s) return AccessResult::WrongType;
     out = static_cast<X>(*s);
