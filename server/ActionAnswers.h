@@ -7,9 +7,9 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "foundation/ActionItem.h"
-#include "foundation/BaseAction.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/actions/ActionItem.h"
+#include "foundation/actions/BaseAction.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace Kestrix::BaseGame {
 class ProcessMessageAction;

@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "engine/io/File.h"
-#include "foundation/GameConfigCollectionAllIndex.h"
-#include "foundation/GameConfigCollectionAllIndexConfigItem.h"
-#include "foundation/GameConfigCollectionAllIndexConfigSet.h"
-#include "foundation/GameConfigCollectionAllIndexGame.h"
-#include "foundation/GameConfigCollectionDoc.h"
-#include "foundation/OrderedMap.h"
-#include "foundation/PlainJsonMapping.h"
+#include "foundation/config/GameConfigCollectionAllIndex.h"
+#include "foundation/config/GameConfigCollectionAllIndexConfigItem.h"
+#include "foundation/config/GameConfigCollectionAllIndexConfigSet.h"
+#include "foundation/config/GameConfigCollectionAllIndexGame.h"
+#include "foundation/config/GameConfigCollectionDoc.h"
+#include "foundation/base/OrderedMap.h"
+#include "foundation/plainjson/PlainJsonMapping.h"
 
 namespace LnF::Server {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/GameConfigCollection.h"
+#include "foundation/config/GameConfigCollection.h"
 
 namespace LnF::Server {
 

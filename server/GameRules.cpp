@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "foundation/PlayerDataFactory.h"
+#include "foundation/world/PlayerDataFactory.h"
 #include "server/ActionAnswers.h"
 
 #if LNF_SERVER_WITH_GAME
-#include "foundation/GameConfigCollection.h"
-#include "foundation/GameWorld.h"
-#include "foundation/PlayerMessageItemDTO.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/messages/PlayerMessageItemDTO.h"
 #include "game/actions/InputReferralCodeAction.h"
 #include "game/actions/InputReferralCodeResult.h"
 #include "game/config/DetailStoryConfig.h"

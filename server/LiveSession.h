@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/GLibcRandR.h"
-#include "foundation/GameWorld.h"
-#include "foundation/WakeClient.h"
+#include "foundation/base/GLibcRandR.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/tracking/WakeClient.h"
 
 namespace LnF::Server {
 

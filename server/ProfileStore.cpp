@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "engine/io/File.h"
-#include "foundation/JsonSerializeOptions.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/records/JsonSerializeOptions.h"
+#include "foundation/records/SerializableDataLibrary.h"
 #include "server/ServerIds.h"
 
 namespace LnF::Server {

@@ -5,11 +5,11 @@
 #include <charconv>
 
 #include "engine/crypto/Digest.h"
-#include "foundation/BaseActionException.h"
-#include "foundation/CoreActionExceptionCode.h"
-#include "foundation/DeviceIdObfuscation.h"
-#include "foundation/Md5Signature.h"
-#include "foundation/SessionServiceExceptionCode.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/errors/CoreActionExceptionCode.h"
+#include "foundation/base/DeviceIdObfuscation.h"
+#include "foundation/base/Md5Signature.h"
+#include "foundation/errors/SessionServiceExceptionCode.h"
 
 namespace LnF::Server {
 

@@ -1,6 +1,6 @@
 #include "server/ServerRecords.h"
 
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 using Kestrix::BaseGame::SerializableDataClassAttribute;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/PlayerMessage.h"
-#include "foundation/PlayerProfileDTO.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/messages/PlayerMessage.h"
+#include "foundation/login/PlayerProfileDTO.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Server {
 

@@ -11,9 +11,9 @@
 
 #include <pthread.h>
 
-#include "foundation/DeploymentSettings.h"
-#include "foundation/PlayerDataFactory.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/base/DeploymentSettings.h"
+#include "foundation/world/PlayerDataFactory.h"
+#include "foundation/records/SerializableDataLibrary.h"
 #include "server/GameServer.h"
 #include "server/GameRules.h"
 

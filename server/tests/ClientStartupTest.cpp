@@ -10,11 +10,11 @@
 #include <random>
 #include <string>
 
-#include "clientsdk/ClientService.h"
-#include "clientsdk/PendrixClient.h"
-#include "clientsdk/RedirectClient.h"
+#include "clientsdk/service/ClientService.h"
+#include "clientsdk/startup/PendrixClient.h"
+#include "clientsdk/startup/RedirectClient.h"
 #include "clientsdk/tests/StartupTestSupport.h"
-#include "foundation/DeploymentSettings.h"
+#include "foundation/base/DeploymentSettings.h"
 #include "server/FaultSwitches.h"
 #include "server/GameServer.h"
 

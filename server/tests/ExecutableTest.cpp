@@ -11,8 +11,8 @@
 #include <regex>
 
 #include "ServerTestSupport.h"
-#include "foundation/GameConfigResponseDTO.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/config/GameConfigResponseDTO.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 extern char** environ;
 

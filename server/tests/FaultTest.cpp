@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "ServerTestSupport.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 using namespace Kestrix::BaseGame;
 using namespace server_test;

@@ -7,10 +7,10 @@
 
 #include "ServerTestSupport.h"
 #include "engine/crypto/Digest.h"
-#include "foundation/GameConfigResponseDTO.h"
-#include "foundation/GameConfigSignature.h"
-#include "foundation/LoginRequest.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/config/GameConfigResponseDTO.h"
+#include "foundation/config/GameConfigSignature.h"
+#include "foundation/login/LoginRequest.h"
+#include "foundation/records/SerializableDataLibrary.h"
 #include "server/RequestAuth.h"
 #include "server/ServerIds.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ServerTestSupport.h"
-#include "foundation/TargetServer.h"
-#include "foundation/TargetServerResponse.h"
+#include "foundation/redirect/TargetServer.h"
+#include "foundation/redirect/TargetServerResponse.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::BaseGame::Redirection;

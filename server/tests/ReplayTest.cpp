@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "ServerTestSupport.h"
-#include "foundation/HeartBeat.h"
+#include "foundation/login/HeartBeat.h"
 #include "server/RequestAuth.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 using namespace Kestrix::BaseGame;
 using namespace server_test;

@@ -12,15 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/ActionItem.h"
-#include "foundation/DataProxy.h"
-#include "foundation/DeploymentSettings.h"
-#include "foundation/GameConfigBase.h"
-#include "foundation/GameData.h"
-#include "foundation/LoginResponseDTO.h"
-#include "foundation/PlayerDataFactory.h"
-#include "foundation/ReplayAction.h"
-#include "foundation/RunActionResponseDTO.h"
+#include "foundation/actions/ActionItem.h"
+#include "foundation/world/DataProxy.h"
+#include "foundation/base/DeploymentSettings.h"
+#include "foundation/config/GameConfigBase.h"
+#include "foundation/world/GameData.h"
+#include "foundation/login/LoginResponseDTO.h"
+#include "foundation/world/PlayerDataFactory.h"
+#include "foundation/actions/ReplayAction.h"
+#include "foundation/actions/RunActionResponseDTO.h"
 #include "server/GameServer.h"
 
 namespace server_test {

@@ -3,8 +3,8 @@
 
 #include "TestActions.h"
 #include "TestRemoteService.h"
-#include "clientsdk/RemoteServiceActionRunner.h"
-#include "clientsdk/RemoteServiceActionWorker.h"
+#include "clientsdk/worker/RemoteServiceActionRunner.h"
+#include "clientsdk/worker/RemoteServiceActionWorker.h"
 
 using namespace Kestrix::ClientSDK;
 using namespace Kestrix::BaseGame;

@@ -4,7 +4,7 @@
 
 #include "TestActions.h"
 #include "TestRemoteService.h"
-#include "clientsdk/RemoteServiceActionWorker.h"
+#include "clientsdk/worker/RemoteServiceActionWorker.h"
 
 using namespace Kestrix::ClientSDK;
 using namespace Kestrix::BaseGame;

@@ -1,10 +1,10 @@
 #include "ClientFixture.h"
 
-#include "foundation/GameConfigCollection.h"
-#include "foundation/IapSubscriptionDataProxy.h"
-#include "foundation/LiveEventCollection.h"
-#include "foundation/PlayerDataFactory.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/iap/IapSubscriptionDataProxy.h"
+#include "foundation/liveevent/LiveEventCollection.h"
+#include "foundation/world/PlayerDataFactory.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::ClientSDK;

@@ -11,7 +11,7 @@
 
 #include "FakeRemoteActionHttp.h"
 #include "TestRemoteService.h"
-#include "clientsdk/RemoteService.h"
+#include "clientsdk/service/RemoteService.h"
 #include "engine/json/JsonValue.h"
 
 namespace ClientTest {

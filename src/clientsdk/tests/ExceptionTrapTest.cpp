@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "StartupTestSupport.h"
-#include "clientsdk/EngineRemoteReporter.h"
-#include "clientsdk/PendrixClient.h"
+#include "clientsdk/startup/EngineRemoteReporter.h"
+#include "clientsdk/startup/PendrixClient.h"
 #include "engine/core/Object.h"
 #include "engine/net/FakeHttpClient.h"
 #include "engine/routine/MainThread.h"

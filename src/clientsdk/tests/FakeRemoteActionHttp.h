@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "clientsdk/IRemoteActionHttp.h"
+#include "clientsdk/transport/IRemoteActionHttp.h"
 
 namespace SdkTest {
 

@@ -2,7 +2,7 @@
 
 #include "ClientFixture.h"
 #include "TestActions.h"
-#include "clientsdk/HeartBeatActionClientExtension.h"
+#include "clientsdk/clients/HeartBeatActionClientExtension.h"
 
 using namespace Kestrix::ClientSDK;
 using ClientTest::ClientFixture;

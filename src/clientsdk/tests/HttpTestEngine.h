@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "clientsdk/HttpClient.h"
+#include "clientsdk/transport/HttpClient.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Log.h"

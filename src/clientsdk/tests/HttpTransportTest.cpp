@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "HttpTestEngine.h"
-#include "clientsdk/EngineRemoteActionHttp.h"
+#include "clientsdk/transport/EngineRemoteActionHttp.h"
 #include "engine/tests/HttpTestServer.h"
-#include "clientsdk/HttpClient.h"
-#include "clientsdk/HttpLogText.h"
-#include "clientsdk/HttpRequest.h"
-#include "clientsdk/LogHelper.h"
-#include "clientsdk/MD5Encryption.h"
+#include "clientsdk/transport/HttpClient.h"
+#include "clientsdk/transport/HttpLogText.h"
+#include "clientsdk/transport/HttpRequest.h"
+#include "clientsdk/startup/LogHelper.h"
+#include "clientsdk/transport/MD5Encryption.h"
 
 using namespace Kestrix::ClientSDK;
 using Kestrix::BaseGame::Nullable;

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "StartupTestSupport.h"
-#include "clientsdk/EngineRemoteActionHttp.h"
+#include "clientsdk/transport/EngineRemoteActionHttp.h"
 #include "engine/tests/HttpTestServer.h"
-#include "clientsdk/HttpClient.h"
+#include "clientsdk/transport/HttpClient.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/time/VirtualClock.h"
-#include "foundation/ClientActionProtocolExceptionCode.h"
+#include "foundation/errors/ClientActionProtocolExceptionCode.h"
 
 using Kestrix::BaseGame::ClientActionProtocolExceptionCode;
 using Kestrix::BaseGame::Nullable;

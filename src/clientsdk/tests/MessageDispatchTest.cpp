@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "TestRemoteService.h"
-#include "clientsdk/MessageHandler.h"
-#include "clientsdk/PlayerMessageHandler.h"
-#include "clientsdk/RemoteServiceEvent.h"
-#include "foundation/PlayerMessage.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "clientsdk/dispatch/MessageHandler.h"
+#include "clientsdk/dispatch/PlayerMessageHandler.h"
+#include "clientsdk/service/RemoteServiceEvent.h"
+#include "foundation/messages/PlayerMessage.h"
+#include "foundation/records/SerializableDataLibrary.h"
 #include "foundation/util/EventCenter.h"
 
 using namespace Kestrix::BaseGame;

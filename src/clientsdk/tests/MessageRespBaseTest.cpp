@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "clientsdk/MessageRespBase.h"
-#include "foundation/PlainJsonRegistration.h"
+#include "clientsdk/dispatch/MessageRespBase.h"
+#include "foundation/plainjson/PlainJsonRegistration.h"
 
 namespace SdkTest {
 

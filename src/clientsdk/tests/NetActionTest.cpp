@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestActions.h"
-#include "clientsdk/NetAction.h"
-#include "clientsdk/NetActionCallbackContext.h"
-#include "clientsdk/NetActionResponse.h"
+#include "clientsdk/worker/NetAction.h"
+#include "clientsdk/worker/NetActionCallbackContext.h"
+#include "clientsdk/worker/NetActionResponse.h"
 
 using namespace Kestrix::ClientSDK;
 using namespace Kestrix::BaseGame;

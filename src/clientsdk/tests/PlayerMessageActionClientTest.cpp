@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
-#include "clientsdk/PlayerMessageActionClientExtension.h"
-#include "foundation/PlayerNotificationFlags.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "clientsdk/clients/PlayerMessageActionClientExtension.h"
+#include "foundation/actions/PlayerNotificationFlags.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::ClientSDK;

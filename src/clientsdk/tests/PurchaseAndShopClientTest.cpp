@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
-#include "clientsdk/IapActionClientExtension.h"
-#include "clientsdk/KestrixShopActionClientExtension.h"
-#include "clientsdk/PlayerMessageActionClientExtension.h"
-#include "foundation/IapSubscriptionDataProxy.h"
-#include "foundation/PlayerDataIapSubscriptionDataExtension.h"
-#include "foundation/PlayerNotificationFlags.h"
+#include "clientsdk/clients/IapActionClientExtension.h"
+#include "clientsdk/clients/KestrixShopActionClientExtension.h"
+#include "clientsdk/clients/PlayerMessageActionClientExtension.h"
+#include "foundation/iap/IapSubscriptionDataProxy.h"
+#include "foundation/iap/PlayerDataIapSubscriptionDataExtension.h"
+#include "foundation/actions/PlayerNotificationFlags.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::ClientSDK;

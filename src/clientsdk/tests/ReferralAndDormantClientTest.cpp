@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ClientFixture.h"
-#include "clientsdk/AccountBindActionClientExtension.h"
-#include "clientsdk/FriendActionClientExtension.h"
-#include "clientsdk/LiveEventActionClientExtension.h"
-#include "clientsdk/PingActionClientExtension.h"
-#include "clientsdk/PlayerMessageActionClientExtension.h"
-#include "clientsdk/ReferralCodeActionClientExtension.h"
-#include "clientsdk/TournamentActionClientExtension.h"
-#include "clientsdk/WorldMessageActionClientExtension.h"
-#include "foundation/BroadcastMessageDTO.h"
-#include "foundation/LiveEventCollection.h"
+#include "clientsdk/clients/AccountBindActionClientExtension.h"
+#include "clientsdk/clients/FriendActionClientExtension.h"
+#include "clientsdk/clients/LiveEventActionClientExtension.h"
+#include "clientsdk/clients/PingActionClientExtension.h"
+#include "clientsdk/clients/PlayerMessageActionClientExtension.h"
+#include "clientsdk/clients/ReferralCodeActionClientExtension.h"
+#include "clientsdk/clients/TournamentActionClientExtension.h"
+#include "clientsdk/clients/WorldMessageActionClientExtension.h"
+#include "foundation/social/BroadcastMessageDTO.h"
+#include "foundation/liveevent/LiveEventCollection.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::ClientSDK;

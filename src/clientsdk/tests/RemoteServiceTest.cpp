@@ -8,17 +8,17 @@
 
 #include "FakeRemoteActionHttp.h"
 #include "TestRemoteService.h"
-#include "clientsdk/RemoteService.h"
-#include "clientsdk/RemoteServiceMessageCommandConst.h"
-#include "foundation/DeploymentSettings.h"
-#include "foundation/GameConfigCollection.h"
-#include "foundation/GameWorld.h"
-#include "foundation/IapSubscriptionDataProxy.h"
-#include "foundation/LiveEventCollection.h"
-#include "foundation/PlayerData.h"
-#include "foundation/PlayerDataFactory.h"
-#include "foundation/PlayerPreferenceDTO.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "clientsdk/service/RemoteService.h"
+#include "clientsdk/service/RemoteServiceMessageCommandConst.h"
+#include "foundation/base/DeploymentSettings.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/iap/IapSubscriptionDataProxy.h"
+#include "foundation/liveevent/LiveEventCollection.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/world/PlayerDataFactory.h"
+#include "foundation/login/PlayerPreferenceDTO.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::ClientSDK;

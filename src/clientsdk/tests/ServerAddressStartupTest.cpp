@@ -4,13 +4,13 @@
 #include <string>
 
 #include "StartupTestSupport.h"
-#include "clientsdk/ClientService.h"
-#include "clientsdk/PendrixClient.h"
-#include "clientsdk/RedirectClient.h"
-#include "clientsdk/RedirectTargetRule.h"
+#include "clientsdk/service/ClientService.h"
+#include "clientsdk/startup/PendrixClient.h"
+#include "clientsdk/startup/RedirectClient.h"
+#include "clientsdk/startup/RedirectTargetRule.h"
 #include "engine/core/Object.h"
 #include "engine/net/FakeHttpClient.h"
-#include "foundation/TargetServerResponse.h"
+#include "foundation/redirect/TargetServerResponse.h"
 
 using Kestrix::ClientSDK::PendrixClient;
 using Kestrix::ClientSDK::RedirectionResult;

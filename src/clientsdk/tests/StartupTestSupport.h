@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "clientsdk/ClientService.h"
-#include "clientsdk/IClientServiceEnvironment.h"
-#include "clientsdk/IErrorHandler.h"
-#include "clientsdk/PendrixClient.h"
-#include "clientsdk/RedirectClient.h"
+#include "clientsdk/service/ClientService.h"
+#include "clientsdk/service/IClientServiceEnvironment.h"
+#include "clientsdk/service/IErrorHandler.h"
+#include "clientsdk/startup/PendrixClient.h"
+#include "clientsdk/startup/RedirectClient.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Log.h"

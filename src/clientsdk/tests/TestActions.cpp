@@ -1,10 +1,10 @@
 #include "TestActions.h"
 
-#include "clientsdk/RemoteServiceActionWorker.h"
-#include "foundation/ActionAttribute.h"
-#include "foundation/ActorActionHandleRegistration.h"
-#include "foundation/BaseActionException.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "clientsdk/worker/RemoteServiceActionWorker.h"
+#include "foundation/actions/ActionAttribute.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 using namespace Kestrix::BaseGame;
 

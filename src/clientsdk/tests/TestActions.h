@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/BaseAction.h"
-#include "foundation/BaseHandlerContext.h"
-#include "foundation/ReplayAction.h"
+#include "foundation/actions/BaseAction.h"
+#include "foundation/replay/BaseHandlerContext.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace Kestrix::ClientSDK {
 class RemoteServiceActionWorker;

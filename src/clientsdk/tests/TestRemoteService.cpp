@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "TestActions.h"
-#include "foundation/ActionLibrary.h"
-#include "foundation/BaseActionException.h"
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/ShareLog.h"
+#include "foundation/actions/ActionLibrary.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/base/ShareLog.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::ClientSDK;

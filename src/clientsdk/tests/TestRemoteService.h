@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "FakeRemoteActionHttp.h"
-#include "clientsdk/IRemoteServiceClock.h"
-#include "clientsdk/IRemoteServiceFacade.h"
-#include "clientsdk/NetActionCallback.h"
-#include "clientsdk/RemoteServiceActionRunner.h"
-#include "clientsdk/RemoteServiceActionWorker.h"
-#include "clientsdk/RemoteServiceDataContext.h"
-#include "foundation/IShareLogDelegate.h"
+#include "clientsdk/service/IRemoteServiceClock.h"
+#include "clientsdk/service/IRemoteServiceFacade.h"
+#include "clientsdk/worker/NetActionCallback.h"
+#include "clientsdk/worker/RemoteServiceActionRunner.h"
+#include "clientsdk/worker/RemoteServiceActionWorker.h"
+#include "clientsdk/service/RemoteServiceDataContext.h"
+#include "foundation/base/IShareLogDelegate.h"
 
 namespace SdkTest {
 

@@ -2,16 +2,16 @@
 // channel filter.
 #include <gtest/gtest.h>
 
-#include "foundation/ActionLibrary.h"
-#include "foundation/ActionParameterAttribute.h"
-#include "foundation/ActionItem.h"
-#include "foundation/DeleteCheckPoint.h"
-#include "foundation/ProcessBatchMessagesAction.h"
-#include "foundation/ProcessMessageAction.h"
-#include "foundation/PullMessagesAction.h"
-#include "foundation/ReplayAction.h"
-#include "foundation/SaveCheckPoint.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/actions/ActionLibrary.h"
+#include "foundation/actions/ActionParameterAttribute.h"
+#include "foundation/actions/ActionItem.h"
+#include "foundation/actions/DeleteCheckPoint.h"
+#include "foundation/messages/ProcessBatchMessagesAction.h"
+#include "foundation/messages/ProcessMessageAction.h"
+#include "foundation/messages/PullMessagesAction.h"
+#include "foundation/actions/ReplayAction.h"
+#include "foundation/actions/SaveCheckPoint.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 using namespace Kestrix::BaseGame;
 

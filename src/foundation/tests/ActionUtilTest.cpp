@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ActionAttribute.h"
-#include "foundation/ActionParameterAttribute.h"
-#include "foundation/ActionResponse.h"
-#include "foundation/ActionUtil.h"
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/actions/ActionAttribute.h"
+#include "foundation/actions/ActionParameterAttribute.h"
+#include "foundation/actions/ActionResponse.h"
+#include "foundation/actions/ActionUtil.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 using namespace Kestrix::BaseGame;
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ActionAttribute.h"
-#include "foundation/ActionLibrary.h"
-#include "foundation/ActorActionHandleLibrary.h"
-#include "foundation/ActorActionHandleRegistration.h"
-#include "foundation/GLibcRandR.h"
-#include "foundation/HandlerContext.h"
-#include "foundation/HeartBeat.h"
-#include "foundation/ReplayAction.h"
-#include "foundation/ReplayActionPostHandleDelegate.h"
-#include "foundation/ReplayActionPreHandleDelegate.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/actions/ActionAttribute.h"
+#include "foundation/actions/ActionLibrary.h"
+#include "foundation/replay/ActorActionHandleLibrary.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
+#include "foundation/base/GLibcRandR.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/login/HeartBeat.h"
+#include "foundation/actions/ReplayAction.h"
+#include "foundation/replay/ReplayActionPostHandleDelegate.h"
+#include "foundation/replay/ReplayActionPreHandleDelegate.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 using namespace Kestrix::BaseGame;
 

@@ -1,4 +1,4 @@
-#include "foundation/Base64Util.h"
+#include "foundation/base/Base64Util.h"
 
 #include <gtest/gtest.h>
 

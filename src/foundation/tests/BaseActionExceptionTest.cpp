@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "foundation/BaseActionException.h"
-#include "foundation/GameActionException.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/errors/GameActionException.h"
 
 using namespace Kestrix::BaseGame;
 

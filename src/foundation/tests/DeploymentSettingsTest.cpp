@@ -1,4 +1,4 @@
-#include "foundation/DeploymentSettings.h"
+#include "foundation/base/DeploymentSettings.h"
 
 #include <gtest/gtest.h>
 

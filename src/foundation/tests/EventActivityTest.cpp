@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/EventActivity.h"
+#include "foundation/schedule/EventActivity.h"
 
 using namespace Kestrix::BaseGame;
 

@@ -1,4 +1,4 @@
-#include "foundation/ExceptionUtil.h"
+#include "foundation/base/ExceptionUtil.h"
 
 #include <gtest/gtest.h>
 

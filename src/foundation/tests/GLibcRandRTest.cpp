@@ -1,4 +1,4 @@
-#include "foundation/GLibcRandR.h"
+#include "foundation/base/GLibcRandR.h"
 
 #include <gtest/gtest.h>
 

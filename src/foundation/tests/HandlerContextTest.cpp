@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "WorldTestModel.h"
-#include "foundation/GLibcRandR.h"
-#include "foundation/GameWorld.h"
-#include "foundation/HandlerContext.h"
-#include "foundation/PlayerData.h"
-#include "foundation/TimeUtil.h"
-#include "foundation/WakeClient.h"
+#include "foundation/base/GLibcRandR.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/base/TimeUtil.h"
+#include "foundation/tracking/WakeClient.h"
 
 using namespace Kestrix::BaseGame;
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "foundation/IapOneData.h"
-#include "foundation/IapRedeemAction.h"
-#include "foundation/IapRedeemAppleAction.h"
-#include "foundation/IapSubscribeAction.h"
-#include "foundation/IapTessaroReceipt.h"
+#include "foundation/iap/IapOneData.h"
+#include "foundation/iap/IapRedeemAction.h"
+#include "foundation/iap/IapRedeemAppleAction.h"
+#include "foundation/iap/IapSubscribeAction.h"
+#include "foundation/iap/IapTessaroReceipt.h"
 
 using namespace Kestrix::BaseGame;
 

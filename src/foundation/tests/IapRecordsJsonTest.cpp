@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/IapGetNewSubscriptionTransactionResponse.h"
-#include "foundation/IapOneData.h"
-#include "foundation/IapStoreProduct.h"
-#include "foundation/IapSubscriptionData.h"
-#include "foundation/IapSubscriptionTransactionUpdate.h"
-#include "foundation/IapTessaroReceipt.h"
+#include "foundation/iap/IapGetNewSubscriptionTransactionResponse.h"
+#include "foundation/iap/IapOneData.h"
+#include "foundation/iap/IapStoreProduct.h"
+#include "foundation/iap/IapSubscriptionData.h"
+#include "foundation/iap/IapSubscriptionTransactionUpdate.h"
+#include "foundation/iap/IapTessaroReceipt.h"
 #include "RecordJsonTestUtil.h"
 
 using namespace Kestrix::BaseGame;

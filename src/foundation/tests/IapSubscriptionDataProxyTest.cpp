@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ABGroupData.h"
-#include "foundation/PlayerDataFactory.h"
-#include "foundation/PlayerDataIapSubscriptionDataExtension.h"
-#include "foundation/PlayerProfileDTO.h"
+#include "foundation/world/ABGroupData.h"
+#include "foundation/world/PlayerDataFactory.h"
+#include "foundation/iap/PlayerDataIapSubscriptionDataExtension.h"
+#include "foundation/login/PlayerProfileDTO.h"
 #include "RecordJsonTestUtil.h"
 
 using namespace Kestrix::BaseGame;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/IapSubscriptionData.h"
+#include "foundation/iap/IapSubscriptionData.h"
 
 using namespace Kestrix::BaseGame;
 

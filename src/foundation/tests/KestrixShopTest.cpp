@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/KestrixShop.h"
+#include "foundation/shop/KestrixShop.h"
 
 using namespace Kestrix::BaseGame;
 

@@ -8,8 +8,8 @@
 
 #include <date/date.h>
 
-#include "foundation/LiveEventCollection.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/liveevent/LiveEventCollection.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 using namespace Kestrix::BaseGame;
 using namespace std::chrono_literals;

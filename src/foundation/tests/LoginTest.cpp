@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "WorldTestModel.h"
-#include "foundation/GLibcRandR.h"
-#include "foundation/GameConfigCollection.h"
-#include "foundation/GameConfigResponseDTO.h"
-#include "foundation/GameWorld.h"
-#include "foundation/HandlerContext.h"
-#include "foundation/LiveEventCollection.h"
-#include "foundation/LiveEventsResponseDTO.h"
-#include "foundation/LoginRequest.h"
-#include "foundation/LoginResponseDTO.h"
-#include "foundation/PlayerData.h"
-#include "foundation/RunActionResponseDTO.h"
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/WakeClient.h"
+#include "foundation/base/GLibcRandR.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/config/GameConfigResponseDTO.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/liveevent/LiveEventCollection.h"
+#include "foundation/liveevent/LiveEventsResponseDTO.h"
+#include "foundation/login/LoginRequest.h"
+#include "foundation/login/LoginResponseDTO.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/actions/RunActionResponseDTO.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/tracking/WakeClient.h"
 
 using namespace Kestrix::BaseGame;
 using world_test::ItemsRecord;

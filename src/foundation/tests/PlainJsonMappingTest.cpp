@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/json/JsonValue.h"
-#include "foundation/JsonUtil.h"
-#include "foundation/PlainJsonMapping.h"
-#include "foundation/PlainJsonRegistration.h"
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/plainjson/JsonUtil.h"
+#include "foundation/plainjson/PlainJsonMapping.h"
+#include "foundation/plainjson/PlainJsonRegistration.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 using engine::json::JsonValue;
 using Kestrix::BaseGame::JsonUtil;

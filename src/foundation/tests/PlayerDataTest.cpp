@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "WorldTestModel.h"
-#include "foundation/ABGroupData.h"
-#include "foundation/ABGroupDataProxy.h"
-#include "foundation/GLibcRandR.h"
-#include "foundation/GameWorld.h"
-#include "foundation/InvalidPlayerDataProxyTypeException.h"
-#include "foundation/KestrixShop.h"
-#include "foundation/LiveEventCollection.h"
-#include "foundation/PlayerData.h"
-#include "foundation/PlayerPreferenceDTO.h"
-#include "foundation/PlayerProfileDTO.h"
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/WakeClient.h"
+#include "foundation/world/ABGroupData.h"
+#include "foundation/world/ABGroupDataProxy.h"
+#include "foundation/base/GLibcRandR.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/world/InvalidPlayerDataProxyTypeException.h"
+#include "foundation/shop/KestrixShop.h"
+#include "foundation/liveevent/LiveEventCollection.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/login/PlayerPreferenceDTO.h"
+#include "foundation/login/PlayerProfileDTO.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/tracking/WakeClient.h"
 
 using namespace Kestrix::BaseGame;
 using world_test::ItemsRecord;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/ExceptionCode.h"
-#include "foundation/IapExceptionCode.h"
-#include "foundation/ShopExceptionCode.h"
-#include "foundation/TournamentExceptionCode.h"
+#include "foundation/errors/ExceptionCode.h"
+#include "foundation/errors/IapExceptionCode.h"
+#include "foundation/errors/ShopExceptionCode.h"
+#include "foundation/errors/TournamentExceptionCode.h"
 
 using namespace Kestrix::BaseGame;
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AddFriendResponseDTO.h"
-#include "foundation/BroadcastMessageDTO.h"
-#include "foundation/FriendCertificationDTO.h"
-#include "foundation/FriendDTO.h"
-#include "foundation/PullBroadcastMessagesResponse.h"
-#include "foundation/ReferralCodeDTO.h"
-#include "foundation/TagDTO.h"
-#include "foundation/TargetServerResponseDTO.h"
-#include "foundation/TournamentEventConfig.h"
-#include "foundation/TournamentStatusResponseDto.h"
+#include "foundation/social/AddFriendResponseDTO.h"
+#include "foundation/social/BroadcastMessageDTO.h"
+#include "foundation/social/FriendCertificationDTO.h"
+#include "foundation/social/FriendDTO.h"
+#include "foundation/social/PullBroadcastMessagesResponse.h"
+#include "foundation/social/ReferralCodeDTO.h"
+#include "foundation/social/TagDTO.h"
+#include "foundation/redirect/TargetServerResponseDTO.h"
+#include "foundation/social/TournamentEventConfig.h"
+#include "foundation/social/TournamentStatusResponseDto.h"
 #include "RecordJsonTestUtil.h"
 
 using namespace Kestrix::BaseGame;

@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 namespace protocol_test {
 

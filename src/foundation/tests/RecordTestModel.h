@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 // A declaration outside the process-wide list; the body may use KX_FIELD etc.
 #define RT_DECLARE(T, ...)                                                            \

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/json/JsonTokenReader.h"
-#include "foundation/PlainJsonException.h"
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/TargetServer.h"
-#include "foundation/TargetServerResponse.h"
-#include "foundation/TargetServerResponseStatus.h"
+#include "foundation/plainjson/PlainJsonException.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/redirect/TargetServer.h"
+#include "foundation/redirect/TargetServerResponse.h"
+#include "foundation/redirect/TargetServerResponseStatus.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::BaseGame::Redirection;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/KestrixShopData.h"
-#include "foundation/KestrixShopPromotionEvent.h"
-#include "foundation/KestrixShopRefreshResponse.h"
-#include "foundation/LiveEventCollection.h"
-#include "foundation/LiveEventsResponseDTO.h"
-#include "foundation/TournamentConfigCollection.h"
+#include "foundation/shop/KestrixShopData.h"
+#include "foundation/shop/KestrixShopPromotionEvent.h"
+#include "foundation/shop/KestrixShopRefreshResponse.h"
+#include "foundation/liveevent/LiveEventCollection.h"
+#include "foundation/liveevent/LiveEventsResponseDTO.h"
+#include "foundation/social/TournamentConfigCollection.h"
 #include "RecordJsonTestUtil.h"
 
 using namespace Kestrix::BaseGame;

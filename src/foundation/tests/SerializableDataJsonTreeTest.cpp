@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/json/JsonValue.h"
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 using engine::json::JsonValue;
 using Kestrix::BaseGame::Nullable;

@@ -1,4 +1,4 @@
-#include "foundation/ShareLog.h"
+#include "foundation/base/ShareLog.h"
 
 #include <gtest/gtest.h>
 

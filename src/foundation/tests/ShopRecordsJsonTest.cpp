@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/BasePackSelection.h"
-#include "foundation/KestrixShopData.h"
-#include "foundation/KestrixShopPromotionPacks.h"
-#include "foundation/KestrixShopRefreshPromotionPacksResponse2.h"
-#include "foundation/SerializableDataException.h"
+#include "foundation/shop/BasePackSelection.h"
+#include "foundation/shop/KestrixShopData.h"
+#include "foundation/shop/KestrixShopPromotionPacks.h"
+#include "foundation/shop/KestrixShopRefreshPromotionPacksResponse2.h"
+#include "foundation/records/SerializableDataException.h"
 #include "RecordJsonTestUtil.h"
 
 using namespace Kestrix::BaseGame;

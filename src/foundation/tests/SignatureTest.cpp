@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/DeploymentSettings.h"
-#include "foundation/DeviceIdObfuscation.h"
-#include "foundation/Md5Signature.h"
-#include "foundation/Sha256Signature.h"
+#include "foundation/base/DeploymentSettings.h"
+#include "foundation/base/DeviceIdObfuscation.h"
+#include "foundation/base/Md5Signature.h"
+#include "foundation/base/Sha256Signature.h"
 
 using namespace Kestrix::BaseGame;
 

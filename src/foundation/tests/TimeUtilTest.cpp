@@ -1,4 +1,4 @@
-#include "foundation/TimeUtil.h"
+#include "foundation/base/TimeUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GenericTracker.h"
-#include "foundation/JsonWaveBuilder.h"
-#include "foundation/JsonWaveGenerator.h"
-#include "foundation/SerializableDataLibrary.h"
-#include "foundation/SerializableDataRegistration.h"
-#include "foundation/SerializableTracker.h"
-#include "foundation/SerializableTrackerAttribute.h"
-#include "foundation/SerializableTrackerFieldAttribute.h"
-#include "foundation/WakeClient.h"
+#include "foundation/tracking/GenericTracker.h"
+#include "foundation/tracking/JsonWaveBuilder.h"
+#include "foundation/tracking/JsonWaveGenerator.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataRegistration.h"
+#include "foundation/tracking/SerializableTracker.h"
+#include "foundation/tracking/SerializableTrackerAttribute.h"
+#include "foundation/tracking/SerializableTrackerFieldAttribute.h"
+#include "foundation/tracking/WakeClient.h"
 
 using namespace Kestrix::BaseGame;
 using engine::json::JsonValue;

@@ -2,10 +2,10 @@
 
 #include <any>
 
-#include "foundation/InvalidPlayerDataProxyTypeException.h"
-#include "foundation/PlayerData.h"
-#include "foundation/PlayerDataUpdateEventParameter.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/world/InvalidPlayerDataProxyTypeException.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/world/PlayerDataUpdateEventParameter.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 namespace world_test {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/DataProxy.h"
-#include "foundation/GameData.h"
-#include "foundation/IPlayerDataObserver.h"
-#include "foundation/IPlayerDataSaver.h"
-#include "foundation/OrderedMap.h"
-#include "foundation/PlayerDataFactory.h"
+#include "foundation/world/DataProxy.h"
+#include "foundation/world/GameData.h"
+#include "foundation/world/IPlayerDataObserver.h"
+#include "foundation/world/IPlayerDataSaver.h"
+#include "foundation/base/OrderedMap.h"
+#include "foundation/world/PlayerDataFactory.h"
 
 namespace world_test {
 

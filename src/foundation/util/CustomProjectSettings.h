@@ -9,8 +9,8 @@
 #include "engine/io/File.h"
 #include "engine/json/JsonValue.h"
 #include "engine/text/Format.h"
-#include "foundation/PlainJsonMapping.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/plainjson/PlainJsonMapping.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "foundation/util/TypeNames.h"
 
 namespace Framework::Utils {

@@ -6,8 +6,8 @@
 
 #include "engine/device/Log.h"
 #include "engine/json/JsonValue.h"
-#include "foundation/PlainJsonRegistration.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/plainjson/PlainJsonRegistration.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace Framework::Utils {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "foundation/IShareLogDelegate.h"
+#include "foundation/base/IShareLogDelegate.h"
 
 namespace Framework::Utils {
 

@@ -1,7 +1,7 @@
 // Record declarations of the game's own actor actions and their replies.
-#include "foundation/ActionAttribute.h"
-#include "foundation/ActionParameterAttribute.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/actions/ActionAttribute.h"
+#include "foundation/actions/ActionParameterAttribute.h"
+#include "foundation/records/SerializableDataRegistration.h"
 #include "game/actions/AlbumInvitedData.h"
 #include "game/actions/GetAlbumInvitedData.h"
 #include "game/actions/InputReferralCodeAction.h"

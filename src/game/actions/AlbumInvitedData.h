@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Actions {
 

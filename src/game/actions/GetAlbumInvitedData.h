@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/ActorAction.h"
+#include "foundation/actions/ActorAction.h"
 
 namespace LnF::Actions {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "foundation/ActorAction.h"
+#include "foundation/actions/ActorAction.h"
 
 namespace LnF::Actions {
 

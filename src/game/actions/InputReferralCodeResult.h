@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "foundation/PlayerMessage.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/messages/PlayerMessage.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Actions {
 

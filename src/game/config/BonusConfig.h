@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameConfigBase.h"
-#include "foundation/IGameConfigServerOnly.h"
+#include "foundation/config/GameConfigBase.h"
+#include "foundation/config/IGameConfigServerOnly.h"
 #include "game/config/BonusGroup.h"
 
 namespace LnF::Game::Config {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/config/BranchMethod.h"
 
 namespace LnF::Game::Config {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/config/CommandType.h"
 
 namespace LnF::Game::Config {

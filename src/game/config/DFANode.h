@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/OrderedMap.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/base/OrderedMap.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Game::Config {
 

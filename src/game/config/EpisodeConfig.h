@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/config/BranchConfig.h"
 #include "game/config/CommandConfig.h"
 

@@ -1,11 +1,11 @@
 // Registration of the game's configuration records, their nested records and
 // enumerations. Every JSON key is the member's own name; members are listed in
 // declaration order, which is the wire order and so part of every signature.
-#include "foundation/GameConfigAttribute.h"
-#include "foundation/GameConfigBase.h"
-#include "foundation/GameConfigItemAttribute.h"
-#include "foundation/PlainJsonRegistration.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/config/GameConfigAttribute.h"
+#include "foundation/config/GameConfigBase.h"
+#include "foundation/config/GameConfigItemAttribute.h"
+#include "foundation/plainjson/PlainJsonRegistration.h"
+#include "foundation/records/SerializableDataRegistration.h"
 
 #include "game/config/AlbumConfig.h"
 #include "game/config/BonusConfig.h"

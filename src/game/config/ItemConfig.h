@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameConfigBase.h"
+#include "foundation/config/GameConfigBase.h"
 #include "game/config/Item.h"
 
 namespace LnF::Game::Config {

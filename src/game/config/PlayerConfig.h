@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameConfigBase.h"
-#include "foundation/OrderedMap.h"
+#include "foundation/config/GameConfigBase.h"
+#include "foundation/base/OrderedMap.h"
 
 namespace LnF::Game::Config {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Game::Config {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/config/EpisodeConfig.h"
 
 namespace LnF::Game::Config {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/GameConfigBase.h"
-#include "foundation/OrderedMap.h"
+#include "foundation/config/GameConfigBase.h"
+#include "foundation/base/OrderedMap.h"
 #include "game/config/DFANode.h"
 
 namespace LnF::Game::Config {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameConfigBase.h"
-#include "foundation/IGameConfigServerOnly.h"
-#include "foundation/OrderedMap.h"
+#include "foundation/config/GameConfigBase.h"
+#include "foundation/config/IGameConfigServerOnly.h"
+#include "foundation/base/OrderedMap.h"
 #include "game/config/CommandLoc.h"
 
 namespace LnF::Game::Config {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/OrderedMap.h"
-#include "foundation/PlayerDataFactory.h"
+#include "foundation/base/OrderedMap.h"
+#include "foundation/world/PlayerDataFactory.h"
 
 namespace LnF::Game::Data {
 

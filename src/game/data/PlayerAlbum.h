@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameData.h"
+#include "foundation/world/GameData.h"
 
 namespace LnF::Game::Data {
 

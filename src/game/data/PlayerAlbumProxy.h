@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/DataProxy.h"
+#include "foundation/world/DataProxy.h"
 #include "game/data/PlayerAlbum.h"
 
 namespace LnF::Game::Data {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "foundation/PlayerData.h"
+#include "foundation/world/PlayerData.h"
 #include "game/data/PlayerAlbumProxy.h"
 
 namespace LnF::Game::Data {

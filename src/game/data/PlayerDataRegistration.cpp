@@ -1,6 +1,6 @@
 // Registration of the player-data records and the stage snapshot records.
 // Every JSON key is the member's own name; members are listed in wire order.
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/records/SerializableDataRegistration.h"
 #include "game/data/PlayerAlbum.h"
 #include "game/data/PlayerItem.h"
 #include "game/data/PlayerProgression.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/DataProxy.h"
+#include "foundation/world/DataProxy.h"
 #include "game/data/PlayerItem.h"
 
 namespace LnF::Game::Data {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameData.h"
+#include "foundation/world/GameData.h"
 #include "game/data/ProgressionSnapshot.h"
 #include "game/data/SeasonProgression.h"
 

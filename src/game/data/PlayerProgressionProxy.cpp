@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/text/Format.h"
-#include "foundation/BaseActionException.h"
-#include "foundation/GameConfigCollection.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/config/GameConfigCollection.h"
 
 namespace LnF::Game::Data {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/DataProxy.h"
+#include "foundation/world/DataProxy.h"
 #include "game/config/EpisodeConfig.h"
 #include "game/config/StoryConfig.h"
 #include "game/data/PlayerProgression.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/GameData.h"
-#include "foundation/OrderedMap.h"
+#include "foundation/world/GameData.h"
+#include "foundation/base/OrderedMap.h"
 
 namespace LnF::Game::Data {
 

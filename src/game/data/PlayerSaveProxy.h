@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/DataProxy.h"
+#include "foundation/world/DataProxy.h"
 #include "game/data/PlayerSave.h"
 
 namespace LnF::Game::Data {

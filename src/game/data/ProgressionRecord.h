@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Game::Data {
 

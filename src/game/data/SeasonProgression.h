@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/data/ProgressionRecord.h"
 
 namespace LnF::Game::Data {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/ExceptionCode.h"
+#include "foundation/errors/ExceptionCode.h"
 
 namespace LnF::Game::Exceptions {
 

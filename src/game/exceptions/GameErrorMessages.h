@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/text/Format.h"
-#include "foundation/BaseActionException.h"
+#include "foundation/errors/BaseActionException.h"
 #include "game/exceptions/CEC_Cheat.h"
 #include "game/exceptions/CEC_IAP.h"
 #include "game/exceptions/CEC_Item.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameConfigCollection.h"
-#include "foundation/PlayerData.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "foundation/util/PatternSingleton.h"
 #include "foundation/util/WaitForTaskFinish.h"
 #include "game/config/AlbumConfig.h"

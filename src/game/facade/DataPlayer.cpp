@@ -4,9 +4,9 @@
 
 #include "engine/device/Log.h"
 #include "engine/text/Format.h"
-#include "foundation/BaseActionException.h"
-#include "foundation/ChangeProfileName.h"
-#include "foundation/GameActionExceptionCode.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/login/ChangeProfileName.h"
+#include "foundation/errors/GameActionExceptionCode.h"
 #include "game/exceptions/CEC_IAP.h"
 #include "game/exceptions/CEC_Item.h"
 #include "game/exceptions/CEC_Player.h"

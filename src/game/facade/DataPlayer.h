@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/data/ProgressionSnapshot.h"
 #include "game/facade/IStoryView.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "foundation/DevicePlatform.h"
+#include "foundation/login/DevicePlatform.h"
 
 namespace Lanternfall {
 

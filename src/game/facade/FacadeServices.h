@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "clientsdk/IErrorHandler.h"
-#include "foundation/IWaveGenerator.h"
+#include "clientsdk/service/IErrorHandler.h"
+#include "foundation/tracking/IWaveGenerator.h"
 #include "game/facade/IAudioView.h"
 #include "game/facade/IGameFlow.h"
 #include "game/facade/IGameTracker.h"

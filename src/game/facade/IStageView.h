@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace Lanternfall::Data {
 

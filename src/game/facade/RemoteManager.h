@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "clientsdk/IRemoteActionHttp.h"
-#include "clientsdk/RemoteService.h"
-#include "clientsdk/RemoteServiceEvent.h"
-#include "foundation/BaseAction.h"
-#include "foundation/SerializableDataBase.h"
+#include "clientsdk/transport/IRemoteActionHttp.h"
+#include "clientsdk/service/RemoteService.h"
+#include "clientsdk/service/RemoteServiceEvent.h"
+#include "foundation/actions/BaseAction.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "foundation/util/BaseEvent.h"
 #include "foundation/util/Singleton.h"
 #include "foundation/util/WaitForTaskFinish.h"

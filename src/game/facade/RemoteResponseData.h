@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "clientsdk/NetActionCallbackContext.h"
-#include "foundation/BaseAction.h"
-#include "foundation/SerializableDataBase.h"
+#include "clientsdk/worker/NetActionCallbackContext.h"
+#include "foundation/actions/BaseAction.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace Lanternfall {
 

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "clientsdk/PlayerMessageActionClientExtension.h"
-#include "clientsdk/PlayerMessageHandler.h"
-#include "foundation/PlayerMessageCategory.h"
-#include "foundation/PlayerMessageTypes.h"
-#include "foundation/ProcessMessageAction.h"
-#include "foundation/ShareLog.h"
+#include "clientsdk/clients/PlayerMessageActionClientExtension.h"
+#include "clientsdk/dispatch/PlayerMessageHandler.h"
+#include "foundation/messages/PlayerMessageCategory.h"
+#include "foundation/messages/PlayerMessageTypes.h"
+#include "foundation/messages/ProcessMessageAction.h"
+#include "foundation/base/ShareLog.h"
 #include "game/facade/RemoteManager.h"
 #include "game/replayactionhandlers/ProcessMessageActionHandler.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "clientsdk/PlayerMessageActionClient.h"
-#include "foundation/PlayerMessage.h"
+#include "clientsdk/clients/PlayerMessageActionClient.h"
+#include "foundation/messages/PlayerMessage.h"
 
 namespace Lanternfall {
 

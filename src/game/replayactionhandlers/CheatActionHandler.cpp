@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/text/NumberText.h"
-#include "foundation/ActorActionHandleRegistration.h"
-#include "foundation/Cheat.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
+#include "foundation/login/Cheat.h"
 #include "game/config/StoryConfig.h"
 #include "game/data/PlayerProgressionProxy.h"
 #include "game/data/PlayerSaveProxy.h"

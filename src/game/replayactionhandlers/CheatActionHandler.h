@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/BaseHandlerContext.h"
-#include "foundation/HandlerContext.h"
-#include "foundation/ReplayAction.h"
+#include "foundation/replay/BaseHandlerContext.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActionHandlers {
 

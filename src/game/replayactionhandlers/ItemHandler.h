@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/HandlerContext.h"
-#include "foundation/PlayerData.h"
-#include "foundation/PlayerMessageItemDTO.h"
-#include "foundation/ProcessMessageAction.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/messages/PlayerMessageItemDTO.h"
+#include "foundation/messages/ProcessMessageAction.h"
 
 namespace LnF::ReplayActionHandlers {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/BaseActionException.h"
-#include "foundation/GameActionExceptionCode.h"
-#include "foundation/PlayerData.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/errors/GameActionExceptionCode.h"
+#include "foundation/world/PlayerData.h"
 #include "game/replayactionhandlers/ItemHandler.h"
 
 namespace LnF::ReplayActionHandlers {

@@ -1,9 +1,9 @@
 #include "game/replayactionhandlers/KestrixShopRedeemHandler.h"
 
-#include "foundation/ActorActionHandleRegistration.h"
-#include "foundation/GameWorld.h"
-#include "foundation/KestrixShop.h"
-#include "foundation/KestrixShopRedeemAction.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/shop/KestrixShop.h"
+#include "foundation/shop/KestrixShopRedeemAction.h"
 #include "game/replayactions/HandlerSupport.h"
 
 namespace LnF::ReplayActionHandlers {

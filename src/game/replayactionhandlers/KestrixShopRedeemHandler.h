@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/BaseHandlerContext.h"
-#include "foundation/ReplayAction.h"
+#include "foundation/replay/BaseHandlerContext.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActionHandlers {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/HandlerContext.h"
-#include "foundation/ProcessMessageAction.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/messages/ProcessMessageAction.h"
 
 namespace LnF::ReplayActionHandlers {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/PlayerMessageCategory.h"
+#include "foundation/messages/PlayerMessageCategory.h"
 
 namespace LnF::ReplayActionHandlers {
 

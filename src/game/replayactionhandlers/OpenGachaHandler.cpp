@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameActionExceptionCode.h"
-#include "foundation/SerializableDataDeclarations.h"
+#include "foundation/errors/GameActionExceptionCode.h"
+#include "foundation/records/SerializableDataDeclarations.h"
 #include "game/config/ItemConfig.h"
 #include "game/data/PlayerItemProxy.h"
 #include "game/exceptions/GameErrorMessages.h"

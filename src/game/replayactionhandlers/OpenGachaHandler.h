@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "foundation/HandlerContext.h"
-#include "foundation/IRandom.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/base/IRandom.h"
 #include "game/actions/OpenGacha.h"
 #include "game/config/BonusConfig.h"
 #include "game/responsedtos/OpenGachaDTO.h"

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "engine/text/Format.h"
-#include "foundation/ActorActionHandleRegistration.h"
-#include "foundation/GameActionExceptionCode.h"
-#include "foundation/SerializableDataDeclarations.h"
-#include "foundation/ShareLog.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
+#include "foundation/errors/GameActionExceptionCode.h"
+#include "foundation/records/SerializableDataDeclarations.h"
+#include "foundation/base/ShareLog.h"
 #include "game/exceptions/GameErrorMessages.h"
 #include "game/replayactions/HandlerSupport.h"
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/BaseHandlerContext.h"
-#include "foundation/HandlerContext.h"
-#include "foundation/PlayerMessageCategory.h"
-#include "foundation/ProcessMessageAction.h"
-#include "foundation/ReplayAction.h"
+#include "foundation/replay/BaseHandlerContext.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/messages/PlayerMessageCategory.h"
+#include "foundation/messages/ProcessMessageAction.h"
+#include "foundation/actions/ReplayAction.h"
 #include "game/replayactionhandlers/ItemHandler.h"
 #include "game/replayactionhandlers/MessageHandler.h"
 #include "game/replayactionhandlers/MessageHandlerRegistration.h"

@@ -1,6 +1,6 @@
 #include "game/replayactionhandlers/RefferalCodeMessageHandler.h"
 
-#include "foundation/PlayerMessageTypes.h"
+#include "foundation/messages/PlayerMessageTypes.h"
 #include "game/replayactionhandlers/MessageHandlerRegistration.h"
 #include "game/replayactionhandlers/ProcessMessageActionHandler.h"
 

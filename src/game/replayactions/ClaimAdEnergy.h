@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "foundation/ReplayAction.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActions {
 

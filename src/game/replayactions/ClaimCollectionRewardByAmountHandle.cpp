@@ -1,6 +1,6 @@
 #include "game/replayactions/ClaimCollectionRewardByAmountHandle.h"
 
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/CollectionConfig.h"
 #include "game/data/PlayerAlbumProxy.h"
 #include "game/data/PlayerItemProxy.h"

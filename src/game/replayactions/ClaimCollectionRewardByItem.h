@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/ReplayAction.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActions {
 

@@ -1,6 +1,6 @@
 #include "game/replayactions/ClaimCollectionRewardByItemHandle.h"
 
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/ItemConfig.h"
 #include "game/data/PlayerItemProxy.h"
 #include "game/exceptions/GameErrorMessages.h"

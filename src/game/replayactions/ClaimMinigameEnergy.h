@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/ReplayAction.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActions {
 

@@ -1,6 +1,6 @@
 #include "game/replayactions/ClaimOneTimeFreeEnergyHandle.h"
 
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/PlayerConfig.h"
 #include "game/data/PlayerSaveProxy.h"
 #include "game/exceptions/GameErrorMessages.h"

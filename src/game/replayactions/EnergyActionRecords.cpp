@@ -1,7 +1,7 @@
 // Record declarations of the energy, timer, pet-name, gacha and collection actions.
-#include "foundation/ActionAttribute.h"
-#include "foundation/ActionParameterAttribute.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/actions/ActionAttribute.h"
+#include "foundation/actions/ActionParameterAttribute.h"
+#include "foundation/records/SerializableDataRegistration.h"
 #include "game/replayactions/BuyGacha.h"
 #include "game/replayactions/ClaimAdEnergy.h"
 #include "game/replayactions/ClaimCollectionRewardByAmount.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/ReplayAction.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActions {
 

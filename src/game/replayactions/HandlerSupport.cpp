@@ -1,8 +1,8 @@
 #include "game/replayactions/HandlerSupport.h"
 
-#include "foundation/ActorActionHandleClassDeclaration.h"
-#include "foundation/StubWaveBuilder.h"
-#include "foundation/WakeClient.h"
+#include "foundation/replay/ActorActionHandleClassDeclaration.h"
+#include "foundation/tracking/StubWaveBuilder.h"
+#include "foundation/tracking/WakeClient.h"
 
 namespace LnF::ReplayActions {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <typeinfo>
 
-#include "foundation/BaseActionException.h"
-#include "foundation/BaseHandlerContext.h"
-#include "foundation/GameActionExceptionCode.h"
-#include "foundation/GameConfigCollection.h"
-#include "foundation/HandlerContext.h"
-#include "foundation/IWaveBuilder.h"
-#include "foundation/PlayerData.h"
-#include "foundation/ReplayAction.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/replay/BaseHandlerContext.h"
+#include "foundation/errors/GameActionExceptionCode.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/replay/HandlerContext.h"
+#include "foundation/tracking/IWaveBuilder.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActions {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/ReplayAction.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActions {
 

@@ -1,6 +1,6 @@
 #include "game/replayactions/OpenEarlybirdHandler.h"
 
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/EarlybirdConfig.h"
 #include "game/data/PlayerSaveProxy.h"
 #include "game/replayactions/HandlerSupport.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/ReplayAction.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::ReplayActions {
 

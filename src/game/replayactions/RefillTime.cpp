@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "foundation/BaseActionException.h"
-#include "foundation/GameActionExceptionCode.h"
-#include "foundation/TimeUtil.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/errors/GameActionExceptionCode.h"
+#include "foundation/base/TimeUtil.h"
 
 namespace LnF::ReplayActions {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/text/Utf.h"
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/SensitiveWordConfig.h"
 #include "game/data/PlayerProgressionProxy.h"
 #include "game/exceptions/GameErrorMessages.h"

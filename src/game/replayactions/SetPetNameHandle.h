@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/BaseHandlerContext.h"
-#include "foundation/ReplayAction.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/replay/BaseHandlerContext.h"
+#include "foundation/actions/ReplayAction.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Game::Config {
 class SensitiveWordConfig;

@@ -1,7 +1,7 @@
 // Record declarations of the story actions and of the ReadCommandList reply.
-#include "foundation/ActionAttribute.h"
-#include "foundation/ActionParameterAttribute.h"
-#include "foundation/SerializableDataRegistration.h"
+#include "foundation/actions/ActionAttribute.h"
+#include "foundation/actions/ActionParameterAttribute.h"
+#include "foundation/records/SerializableDataRegistration.h"
 #include "game/data/ProgressionSnapshot.h"
 #include "game/replayactions/ReadCommandList.h"
 #include "game/replayactions/SwitchEpisode.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/BaseActionException.h"
+#include "foundation/errors/BaseActionException.h"
 #include "game/config/BranchFork.h"
 #include "game/config/EpisodeConfig.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/StoryConfig.h"
 #include "game/data/PlayerProgressionProxy.h"
 #include "game/replayactions/HandlerSupport.h"

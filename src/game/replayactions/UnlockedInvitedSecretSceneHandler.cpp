@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/AlbumConfig.h"
 #include "game/data/PlayerAlbumProxy.h"
 #include "game/data/PlayerProgressionProxy.h"

@@ -1,7 +1,7 @@
 #include "game/replayactions/UpdateCollectionHandler.h"
 
 #include "engine/text/Format.h"
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/DetailStoryConfig.h"
 #include "game/config/StoryConfig.h"
 #include "game/data/PlayerItemProxy.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/BaseHandlerContext.h"
-#include "foundation/ReplayAction.h"
+#include "foundation/replay/BaseHandlerContext.h"
+#include "foundation/actions/ReplayAction.h"
 #include "game/config/EpisodeConfig.h"
 
 namespace LnF::ReplayActions {

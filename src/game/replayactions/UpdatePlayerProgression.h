@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/ReplayAction.h"
+#include "foundation/actions/ReplayAction.h"
 
 namespace LnF::Game::Data {
 class ProgressionSnapshot;

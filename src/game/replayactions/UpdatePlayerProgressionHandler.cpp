@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "engine/text/Format.h"
-#include "foundation/ActorActionHandleRegistration.h"
+#include "foundation/replay/ActorActionHandleRegistration.h"
 #include "game/config/PlayerConfig.h"
 #include "game/config/StoryConfig.h"
 #include "game/data/PlayerAlbumProxy.h"

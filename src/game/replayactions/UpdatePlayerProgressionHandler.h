@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/BaseHandlerContext.h"
-#include "foundation/ReplayAction.h"
+#include "foundation/replay/BaseHandlerContext.h"
+#include "foundation/actions/ReplayAction.h"
 #include "game/config/EpisodeConfig.h"
 #include "game/data/PlayerProgression.h"
 #include "game/data/ProgressionRecord.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "clientsdk/IRemoteServiceGameConfigLoader.h"
-#include "foundation/GameConfigCollection.h"
-#include "foundation/GameConfigCollectionAllIndex.h"
-#include "foundation/GameConfigDTO.h"
-#include "foundation/SerializableDataBase.h"
+#include "clientsdk/service/IRemoteServiceGameConfigLoader.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/config/GameConfigCollectionAllIndex.h"
+#include "foundation/config/GameConfigDTO.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Game {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "clientsdk/IRemoteServiceLiveEventConfigLoader.h"
-#include "foundation/LiveEventCollection.h"
+#include "clientsdk/service/IRemoteServiceLiveEventConfigLoader.h"
+#include "foundation/liveevent/LiveEventCollection.h"
 
 namespace LnF::Game {
 

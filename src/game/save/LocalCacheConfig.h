@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameConfigCollection.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace LnF::Game {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/io/File.h"
-#include "foundation/PlayerDataFactory.h"
+#include "foundation/world/PlayerDataFactory.h"
 #include "game/save/LocalPlayerDataSaver.h"
 #include "game/save/PlayerDataLoadExtension.h"
 

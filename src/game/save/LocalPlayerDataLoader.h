@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "clientsdk/IRemoteServiceOfflinePlayerLoader.h"
+#include "clientsdk/service/IRemoteServiceOfflinePlayerLoader.h"
 
 namespace Kestrix::BaseGame {
 class IRandom;

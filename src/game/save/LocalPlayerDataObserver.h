@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "foundation/IPlayerDataObserver.h"
+#include "foundation/world/IPlayerDataObserver.h"
 
 namespace LnF::Game {
 

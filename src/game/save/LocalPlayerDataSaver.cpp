@@ -7,8 +7,8 @@
 #include "engine/io/File.h"
 #include "engine/json/JsonValue.h"
 #include "engine/text/Format.h"
-#include "foundation/GameData.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/world/GameData.h"
+#include "foundation/records/SerializableDataLibrary.h"
 #include "game/save/PersistentPath.h"
 
 namespace LnF::Game {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/IPlayerDataSaver.h"
+#include "foundation/world/IPlayerDataSaver.h"
 
 namespace LnF::Game {
 

@@ -6,11 +6,11 @@
 
 #include "engine/device/Log.h"
 #include "engine/json/JsonValue.h"
-#include "foundation/DataProxy.h"
-#include "foundation/GameData.h"
-#include "foundation/PlayerData.h"
-#include "foundation/PlayerDataFactory.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/world/DataProxy.h"
+#include "foundation/world/GameData.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/world/PlayerDataFactory.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 namespace LnF::Game {
 

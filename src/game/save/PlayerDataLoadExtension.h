@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/OrderedMap.h"
+#include "foundation/base/OrderedMap.h"
 
 namespace Kestrix::BaseGame {
 class IRandom;

@@ -1,5 +1,5 @@
 // Plain-mapping declarations of the local save documents.
-#include "foundation/PlainJsonRegistration.h"
+#include "foundation/plainjson/PlainJsonRegistration.h"
 #include "game/save/LocalCacheConfig.h"
 
 KX_PLAIN_CLASS(LnF::Game::LocalCacheConfig) {

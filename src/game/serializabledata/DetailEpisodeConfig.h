@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/OrderedMap.h"
-#include "foundation/SerializableDataBase.h"
+#include "foundation/base/OrderedMap.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/serializabledata/DetailCommandConfig.h"
 
 namespace LnF::Game::SerializableData {

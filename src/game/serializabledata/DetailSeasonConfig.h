@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/serializabledata/DetailEpisodeConfig.h"
 
 namespace LnF::Game::SerializableData {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace Lanternfall {
 

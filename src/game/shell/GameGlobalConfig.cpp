@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/io/File.h"
-#include "foundation/JsonUtil.h"
-#include "foundation/PlainJsonRegistration.h"
+#include "foundation/plainjson/JsonUtil.h"
+#include "foundation/plainjson/PlainJsonRegistration.h"
 
 KX_PLAIN_CLASS(Lanternfall::TikoraConfig) {
   KX_PLAIN("uniqueID", uniqueID);

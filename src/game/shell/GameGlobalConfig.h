@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "game/shell/AndroidConfig.h"
 #include "game/shell/IOSConfig.h"
 #include "game/shell/QRCodeInfo.h"

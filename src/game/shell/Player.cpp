@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/device/Log.h"
-#include "foundation/GameWorld.h"
-#include "foundation/PlayerData.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/world/PlayerData.h"
 #include "game/config/EpisodeConfig.h"
 #include "game/config/StoryConfig.h"
 #include "game/data/PlayerSaveProxyExtension.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/SerializableDataBase.h"
+#include "foundation/records/SerializableDataBase.h"
 
 namespace Lanternfall {
 

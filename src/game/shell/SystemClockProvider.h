@@ -1,5 +1,5 @@
 #pragma once
-#include "clientsdk/ISystemClockProvider.h"
+#include "clientsdk/service/ISystemClockProvider.h"
 #include "engine/time/Time.h"
 
 namespace Lanternfall {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FacadeTestSupport.h"
-#include "clientsdk/PlayerMessageActionClientExtension.h"
+#include "clientsdk/clients/PlayerMessageActionClientExtension.h"
 #include "engine/tests/TestSupport.h"
 #include "game/message/CommonMessageHandler.h"
 #include "game/replayactionhandlers/ItemIdConst.h"

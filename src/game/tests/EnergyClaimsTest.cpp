@@ -9,7 +9,7 @@
 
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
-#include "foundation/BaseActionException.h"
+#include "foundation/errors/BaseActionException.h"
 #include "game/replayactions/BuyGacha.h"
 #include "game/replayactions/ClaimAdEnergy.h"
 #include "game/replayactions/ClaimDailyShareGacha.h"

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "FacadeTestSupport.h"
-#include "clientsdk/HttpClient.h"
+#include "clientsdk/transport/HttpClient.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/File.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/time/Time.h"
-#include "foundation/DeploymentSettings.h"
-#include "foundation/PlayerProfileDTO.h"
+#include "foundation/base/DeploymentSettings.h"
+#include "foundation/login/PlayerProfileDTO.h"
 #include "game/config/StoryLocsConfig.h"
 #include "game/facade/DeviceIdHelper.h"
 #include "game/save/GameConfigLoader.h"

@@ -11,8 +11,8 @@
 
 #include "engine/io/File.h"
 #include "engine/json/JsonValue.h"
-#include "foundation/DeploymentSettings.h"
-#include "foundation/GameConfigDTO.h"
+#include "foundation/base/DeploymentSettings.h"
+#include "foundation/config/GameConfigDTO.h"
 #include "game/config/AlbumConfig.h"
 #include "game/config/PlayerConfig.h"
 #include "game/config/StoryConfig.h"

@@ -8,7 +8,7 @@
 
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
-#include "foundation/BaseActionException.h"
+#include "foundation/errors/BaseActionException.h"
 #include "game/config/SensitiveWordConfig.h"
 #include "game/replayactions/SetPetName.h"
 #include "game/replayactions/SetPetNameHandle.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ShippedConfig.h"
-#include "foundation/BaseActionException.h"
-#include "foundation/GameConfigCollection.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/config/GameConfigCollection.h"
 #include "game/config/StoryConfig.h"
 #include "game/data/PlayerProgressionProxy.h"
 

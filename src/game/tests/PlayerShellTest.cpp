@@ -10,9 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "foundation/GameWorld.h"
-#include "foundation/PlayerData.h"
-#include "foundation/PlayerDataFactory.h"
+#include "foundation/world/GameWorld.h"
+#include "foundation/world/PlayerData.h"
+#include "foundation/world/PlayerDataFactory.h"
 #include "game/config/StoryConfig.h"
 #include "game/data/LNFPlayerDataFactory.h"
 #include "game/data/PlayerProgressionProxyExtension.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "StoryWorld.h"
-#include "foundation/BaseActionException.h"
+#include "foundation/errors/BaseActionException.h"
 
 namespace story_test {
 

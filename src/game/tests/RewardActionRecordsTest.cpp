@@ -7,10 +7,10 @@
 #include <typeindex>
 
 #include "StoryWorld.h"
-#include "foundation/ActionLibrary.h"
-#include "foundation/KestrixShopRedeemAction.h"
-#include "foundation/ProcessMessageAction.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/actions/ActionLibrary.h"
+#include "foundation/shop/KestrixShopRedeemAction.h"
+#include "foundation/messages/ProcessMessageAction.h"
+#include "foundation/records/SerializableDataLibrary.h"
 #include "game/actions/AlbumInvitedData.h"
 #include "game/actions/GetAlbumInvitedData.h"
 #include "game/actions/InputReferralCodeAction.h"

@@ -14,7 +14,7 @@
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
 #include "engine/text/Format.h"
-#include "foundation/BaseActionException.h"
+#include "foundation/errors/BaseActionException.h"
 #include "game/data/ProgressionSnapshot.h"
 #include "game/replayactions/UpdatePlayerProgression.h"
 

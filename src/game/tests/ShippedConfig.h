@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "engine/json/JsonValue.h"
-#include "foundation/DeploymentSettings.h"
-#include "foundation/GameConfigBase.h"
-#include "foundation/GameConfigCollection.h"
-#include "foundation/GameConfigCollectionAllIndex.h"
-#include "foundation/GameConfigCollectionAllIndexConfigItem.h"
-#include "foundation/GameConfigCollectionAllIndexConfigSet.h"
-#include "foundation/GameConfigCollectionAllIndexGame.h"
-#include "foundation/GameConfigCollectionDoc.h"
-#include "foundation/PlainJsonMapping.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/base/DeploymentSettings.h"
+#include "foundation/config/GameConfigBase.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/config/GameConfigCollectionAllIndex.h"
+#include "foundation/config/GameConfigCollectionAllIndexConfigItem.h"
+#include "foundation/config/GameConfigCollectionAllIndexConfigSet.h"
+#include "foundation/config/GameConfigCollectionAllIndexGame.h"
+#include "foundation/config/GameConfigCollectionDoc.h"
+#include "foundation/plainjson/PlainJsonMapping.h"
+#include "foundation/records/SerializableDataLibrary.h"
 
 namespace shipped {
 

@@ -7,8 +7,8 @@
 
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
-#include "foundation/KestrixShop.h"
-#include "foundation/KestrixShopRedeemAction.h"
+#include "foundation/shop/KestrixShop.h"
+#include "foundation/shop/KestrixShopRedeemAction.h"
 
 using namespace story_test;
 using Kestrix::BaseGame::KestrixShop;

@@ -7,9 +7,9 @@
 #include <typeindex>
 
 #include "StoryWorld.h"
-#include "foundation/ActionLibrary.h"
-#include "foundation/Cheat.h"
-#include "foundation/SerializableDataLibrary.h"
+#include "foundation/actions/ActionLibrary.h"
+#include "foundation/login/Cheat.h"
+#include "foundation/records/SerializableDataLibrary.h"
 #include "game/data/ProgressionSnapshot.h"
 #include "game/replayactions/ReadCommandList.h"
 #include "game/replayactions/SwitchEpisode.h"

@@ -7,7 +7,7 @@
 
 #include "StoryFixture.h"
 #include "StoryWorld.h"
-#include "foundation/Cheat.h"
+#include "foundation/login/Cheat.h"
 #include "game/data/ProgressionSnapshot.h"
 #include "game/replayactions/SwitchEpisode.h"
 #include "game/replayactions/UnlockedInvitedSecretScene.h"

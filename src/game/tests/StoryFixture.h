@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "ShippedConfig.h"
-#include "foundation/GameConfigCollection.h"
-#include "foundation/OrderedMap.h"
+#include "foundation/config/GameConfigCollection.h"
+#include "foundation/base/OrderedMap.h"
 #include "game/config/AlbumConfig.h"
 #include "game/config/DetailStoryConfig.h"
 #include "game/config/PlayerConfig.h"

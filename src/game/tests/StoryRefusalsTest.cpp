@@ -10,8 +10,8 @@
 
 #include "StoryFixture.h"
 #include "StoryWorld.h"
-#include "foundation/BaseActionException.h"
-#include "foundation/Cheat.h"
+#include "foundation/errors/BaseActionException.h"
+#include "foundation/login/Cheat.h"
 #include "game/replayactions/SwitchEpisode.h"
 #include "game/replayactions/UpdateCollection.h"
 #include "game/replayactions/UpdatePlayerProgression.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "StoryFixture.h"
-#include "foundation/BaseActionException.h"
+#include "foundation/errors/BaseActionException.h"
 #include "game/replayactions/UpdateCollectionHandler.h"
 #include "game/replayactions/UpdatePlayerProgressionHandler.h"
 

@@ -1,9 +1,0 @@
-#pragma once
-#include "foundation/ReplayAction.h"
-
-namespace Kestrix::BaseGame {
-
-// Replayed by the server only: no local pre-handler.
-class DeleteCheckPoint : public ReplayAction {};
-
-}  // namespace Kestrix::BaseGame

@@ -1,9 +1,0 @@
-#pragma once
-#include "foundation/ActionResponse.h"
-
-namespace Kestrix::BaseGame {
-
-// Not registered of its own: it travels in the form of ActionResponse.
-class GameActionResponse : public ActionResponse {};
-
-}  // namespace Kestrix::BaseGame

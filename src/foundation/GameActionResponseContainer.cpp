@@ -1,8 +1,0 @@
-#include "foundation/GameActionResponseContainer.h"
-
-#include "foundation/SerializableDataRegistration.h"
-
-KX_RECORD(Kestrix::BaseGame::GameActionResponseContainer) {
-  c.Attribute(Kestrix::BaseGame::SerializableDataClassAttribute("GameActionResponseContainer"));
-  KX_PROPERTY("responses", Responses);
-}

@@ -1,8 +1,0 @@
-#include "foundation/GameConfigAttribute.h"
-
-namespace Kestrix::BaseGame {
-
-GameConfigAttribute::GameConfigAttribute(Nullable<std::string> configKey, Nullable<std::string> className)
-    : SerializableDataClassAttribute(std::move(className)), ConfigKey(std::move(configKey)) {}
-
-}  // namespace Kestrix::BaseGame

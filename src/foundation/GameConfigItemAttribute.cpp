@@ -1,8 +1,0 @@
-#include "foundation/GameConfigItemAttribute.h"
-
-namespace Kestrix::BaseGame {
-
-GameConfigItemAttribute::GameConfigItemAttribute(std::string name)
-    : SerializableDataFieldAttribute(name), Name(std::move(name)) {}
-
-}  // namespace Kestrix::BaseGame

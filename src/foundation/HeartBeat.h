@@ -1,9 +1,0 @@
-#pragma once
-#include "foundation/ActorAction.h"
-
-namespace Kestrix::BaseGame {
-
-// Keeps the session alive (channel Player).
-class HeartBeat : public ActorAction {};
-
-}  // namespace Kestrix::BaseGame

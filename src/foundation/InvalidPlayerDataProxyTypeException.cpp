@@ -1,8 +1,0 @@
-#include "foundation/InvalidPlayerDataProxyTypeException.h"
-
-namespace Kestrix::BaseGame {
-
-InvalidPlayerDataProxyTypeException::InvalidPlayerDataProxyTypeException(const std::string& type)
-    : std::runtime_error("PlayerDataProxy type registration not found for: " + type) {}
-
-}  // namespace Kestrix::BaseGame

@@ -1,7 +1,0 @@
-#include "foundation/JsonSerializeOptions.h"
-
-namespace Kestrix::BaseGame {
-
-const JsonSerializeOptions JsonSerializeOptions::DefaultJsonSerializeOptions{};
-
-}  // namespace Kestrix::BaseGame

@@ -1,9 +1,0 @@
-#pragma once
-#include "foundation/BaseAction.h"
-
-namespace Kestrix::BaseGame {
-
-// The logout action (PlayerAsyncReplay channel, no local pre-handler).
-class LogoutRequest : public BaseAction {};
-
-}  // namespace Kestrix::BaseGame

@@ -1,8 +1,0 @@
-#include "foundation/PlayerProfileDTO.h"
-
-#include "foundation/SerializableDataRegistration.h"
-
-KX_RECORD(Kestrix::BaseGame::PlayerProfileDTO) {
-  c.Attribute(Kestrix::BaseGame::SerializableDataClassAttribute("PlayerProfileDTO"));
-  KX_FIELD("game_data", gameDataList);
-}

@@ -1,8 +1,0 @@
-#pragma once
-#include "foundation/BaseAction.h"
-
-namespace Kestrix::BaseGame {
-
-class RefreshPlayerTagsAction : public BaseAction {};
-
-}  // namespace Kestrix::BaseGame

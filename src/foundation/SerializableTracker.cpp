@@ -1,9 +1,0 @@
-#include "foundation/SerializableTracker.h"
-
-#include "foundation/SerializableDataRegistration.h"
-
-KX_RECORD(Kestrix::BaseGame::SerializableTracker) {
-  c.Attribute(Kestrix::BaseGame::SerializableDataClassAttribute("SerializableTracker"));
-  KX_PROPERTY("name", TrackerName);
-  KX_PROPERTY("content", Content);
-}

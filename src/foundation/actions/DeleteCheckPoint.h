@@ -1,0 +1,9 @@
+#pragma once
+#include "foundation/actions/ReplayAction.h"
+
+namespace Kestrix::BaseGame {
+
+// Replayed by the server only: no local pre-handler.
+class DeleteCheckPoint : public ReplayAction {};
+
+}  // namespace Kestrix::BaseGame

@@ -1,0 +1,106 @@
+#include "foundation/records/EnumDeclarationBase.h"
+
+#include <charconv>
+
+namespace Kestrix::BaseGame {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\n' || s[b] == '\r')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\n' || s[e - 1] == '\r')) --e;
+  return s.substr(b, e - b);
+}
+
+bool ParseInt32(std::string_view s, int32_t& out) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+bool EnumDeclarationBase::IsDefined(int32_t value) const {
+  for (const auto& m : m_Members)
+    if (m.second == value) return true;
+  return false;
+}
+
+const std::string* EnumDeclarationBase::FindName(int32_t value) const {
+  // Members are declared in ascending order of value; where several share a
+  // value the search decides which name is written ("OrderPlayer", "Apple").
+  int64_t low = 0, high = static_cast<int64_t>(m_Members.size()) - 1;
+  while (low <= high) {
+    int64_t middle = low + (high - low) / 2;
+    int32_t v = m_Members[static_cast<size_t>(middle)].second;
+    if (v == value) return &m_Members[static_cast<size_t>(middle)].first;
+    if (v < value)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return nullptr;
+}
+
+std::string EnumDeclarationBase::ToText(int32_t value) const {
+  if (const std::string* name = FindName(value)) return *name;
+  if (!m_Flags || value == 0) return std::to_string(value);
+  // Flag combination: largest members first, the names then listed ascending.
+  uint32_t rest = static_cast<uint32_t>(value);
+  std::vector<const std::string*> found;
+  for (size_t i = m_Members.size(); i-- > 0;) {
+    uint32_t v = static_cast<uint32_t>(m_Members[i].second);
+    if (v != 0 && (rest & v) == v) {
+      rest &= ~v;
+      found.push_back(&m_Members[i].first);
+    }
+  }
+  if (rest != 0) return std::to_string(value);
+  std::string text;
+  for (size_t i = found.size(); i-- > 0;) {
+    if (!text.empty()) text += ", ";
+    text += *found[i];
+  }
+  return text;
+}
+
+bool EnumDeclarationBase::TryParse(std::string_view text, int32_t& value, std::string* error) const {
+  std::string_view t = Trim(text);
+  if (t.empty()) {
+    if (error) *error = "Must specify valid information for parsing in the string.";
+    return false;
+  }
+  if ((t[0] >= '0' && t[0] <= '9') || t[0] == '-' || t[0] == '+') {
+    int32_t n = 0;
+    if (ParseInt32(t, n)) {
+      value = n;
+      return true;
+    }
+  }
+  uint32_t combined = 0;
+  size_t start = 0;
+  while (true) {
+    size_t comma = t.find(',', start);
+    std::string_view part = Trim(t.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    bool matched = false;
+    for (const auto& m : m_Members) {
+      if (m.first == part) {
+        combined |= static_cast<uint32_t>(m.second);
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      if (error) *error = "Requested value '" + std::string(t) + "' was not found.";
+      return false;
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  value = static_cast<int32_t>(combined);
+  return true;
+}
+
+}  // namespace Kestrix::BaseGame

@@ -1,0 +1,581 @@
+// Record JSON text: the writer streams straight into one text buffer, the
+// reader pulls tokens and creates each record when its first member is read.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <unordered_set>
+
+#include "engine/json/JsonTextWriter.h"
+#include "engine/json/JsonTokenReader.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataMemberTraits.h"
+
+namespace Kestrix::BaseGame {
+
+namespace {
+
+using engine::json::JsonTokenKind;
+using engine::json::JsonTokenKindName;
+using Kind = SerializableDataElementKind;
+using Method = SerializableDataFieldAttribute::SerializeMethod;
+
+const char kTooDeep[] = "record nesting is deeper than 256 levels";
+
+std::string TypeName(std::type_index type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+bool UsesIntegerRule(const GameDataClassField& field) {
+  Method method = field.DataFieldAttribute->EnumSerializeMethod();
+  bool flags = field.EnumInfo && field.EnumInfo->IsFlags();
+  return method == Method::AsInt || (method == Method::Auto && flags);
+}
+
+// Numbers, booleans and enumerations have no none; a list or map of them
+// cannot hold one.
+bool NoneAllowed(Kind kind) { return kind == Kind::String || kind == Kind::Object || kind == Kind::Record; }
+
+const std::string& ElementKindName(const GameDataClassField& field) { return field.ElementHierarchy->ClassName; }
+
+class RecordTextWriter {
+ public:
+  RecordTextWriter(const SerializableDataLibrary& library, bool pretty) : library_(library), writer_(pretty) {}
+
+  void WriteRecord(const GameDataClassHierarchy* declared, const SerializableDataBase& record) {
+    if (++depth_ > SerializableDataLibrary::MaxRecordDepth) throw SerializableDataException(kTooDeep);
+    writer_.StartObject();
+    const GameDataClassHierarchy* runtime = library_.GetDataClassHierarchyByType(typeid(record));
+    if (runtime && !runtime->IsRecord) runtime = nullptr;
+    const GameDataClassHierarchy* used = declared;
+    if (runtime) {
+      if (!declared || runtime->DerivesFrom(*declared)) {
+        writer_.PropertyName(SerializableDataLibrary::JsonReservedClassTypeKey);
+        writer_.String(runtime->ClassName);
+        used = runtime;
+      }
+    } else if (!declared) {
+      writer_.EndObject();
+      --depth_;
+      return;
+    }
+    int32_t version = used->NowVersion();
+    if (version != 1) {
+      writer_.PropertyName(SerializableDataLibrary::JsonReservedVersionKey);
+      writer_.Integer(version);
+    }
+    for (const auto& [key, field] : used->ClassFields) {
+      if (!field.DataFieldAttribute->IsAvailalbe(version) || !field.ElementHierarchy) continue;
+      const SerializableDataMemberAccessor& access = *field.Accessor;
+      switch (field.CollectionType) {
+        case SerializableDataFieldCollectionType::Single:
+          writer_.PropertyName(key);
+          WriteValue(field, access.Get(record));
+          break;
+        case SerializableDataFieldCollectionType::Array: {
+          if (access.IsNone(record)) break;
+          writer_.PropertyName(key);
+          writer_.StartArray();
+          size_t count = access.Count(record);
+          for (size_t i = 0; i < count; ++i) WriteValue(field, access.GetElement(record, i));
+          writer_.EndArray();
+          break;
+        }
+        case SerializableDataFieldCollectionType::Hash: {
+          if (access.IsNone(record)) break;
+          writer_.PropertyName(key);
+          writer_.StartObject();
+          size_t count = access.Count(record);
+          for (size_t i = 0; i < count; ++i) {
+            writer_.PropertyName(access.GetKey(record, i));
+            WriteValue(field, access.GetElement(record, i));
+          }
+          writer_.EndObject();
+          break;
+        }
+        case SerializableDataFieldCollectionType::None:
+          break;
+      }
+    }
+    writer_.EndObject();
+    --depth_;
+  }
+
+  std::string TakeText() { return writer_.TakeText(); }
+
+ private:
+  void WriteValue(const GameDataClassField& field, const SerializableDataValue& value) {
+    if (std::holds_alternative<std::monostate>(value)) return writer_.Null();
+    switch (field.ElementKind) {
+      case Kind::Int:
+      case Kind::Long:
+      case Kind::Byte:
+        return writer_.Integer(std::get<int64_t>(value));
+      case Kind::Enum: {
+        int32_t v = static_cast<int32_t>(std::get<int64_t>(value));
+        if (UsesIntegerRule(field)) return writer_.Integer(v);
+        return writer_.String(field.EnumInfo ? field.EnumInfo->ToText(v) : std::to_string(v));
+      }
+      case Kind::Bool:
+        return writer_.Boolean(std::get<bool>(value));
+      case Kind::Float:
+        return writer_.Float(static_cast<float>(std::get<double>(value)));
+      case Kind::Double:
+        return writer_.Double(std::get<double>(value));
+      case Kind::String:
+        return writer_.String(std::get<std::string>(value));
+      case Kind::Object:
+      case Kind::Record: {
+        const auto* record = std::get_if<std::shared_ptr<SerializableDataBase>>(&value);
+        if (!record || !*record) return writer_.Null();
+        return WriteRecord(field.ElementHierarchy, **record);
+      }
+      case Kind::Unsupported:
+        break;
+    }
+    writer_.Null();
+  }
+
+  const SerializableDataLibrary& library_;
+  engine::json::JsonTextWriter writer_;
+  int depth_ = 0;
+};
+
+// A member's value as read, stored only once the record exists.
+struct ReadMember {
+  bool none = false;
+  SerializableDataValue single;
+  std::vector<std::string> keys;
+  std::vector<SerializableDataValue> items;
+};
+
+class RecordTextReader {
+ public:
+  RecordTextReader(const SerializableDataLibrary& library, const JsonSerializeOptions& options,
+                   std::string_view text)
+      : library_(library), options_(options), reader_(text) {}
+
+  bool ReadFirst() { return reader_.Read(); }
+
+  std::shared_ptr<SerializableDataBase> ReadRecord(const GameDataClassHierarchy& declared) {
+    if (++depth_ > SerializableDataLibrary::MaxRecordDepth) Fail(kTooDeep);
+    if (reader_.Kind() != JsonTokenKind::StartObject)
+      Fail("Try to load '" + declared.ClassName + "', but is not an object");
+    const GameDataClassHierarchy* current = &declared;
+    int32_t version = 1;
+    std::shared_ptr<SerializableDataBase> record;
+    while (true) {
+      Next();
+      JsonTokenKind kind = reader_.Kind();
+      if (kind == JsonTokenKind::EndObject) break;
+      if (kind != JsonTokenKind::PropertyName)
+        Fail(std::string("wanted property name, but encountered: ") + JsonTokenKindName(kind));
+      std::string key = reader_.StringValue();
+      if (key.empty()) Fail("property name can't be null or empty");
+
+      if (key == SerializableDataLibrary::JsonReservedClassTypeKey) {
+        std::string name = ReadClassName();
+        if (name.empty()) continue;
+        const GameDataClassHierarchy* named = library_.GetDataClassHierarchy(name);
+        if (!named) {
+          if (!options_.ignoreMissedClass) Fail("Can't find ClassHierarchy: '" + name + "'");
+          current = nullptr;
+        } else if (!record && named->DerivesFrom(declared)) {
+          // Only before the first member: the record already created keeps its class.
+          current = named;
+        }
+        continue;
+      }
+      if (key == SerializableDataLibrary::JsonReservedVersionKey) {
+        Next();
+        if (reader_.Kind() != JsonTokenKind::Integer || reader_.IntegerOverflow() ||
+            detail::ClampToInt32(reader_.IntegerValue()) != reader_.IntegerValue())
+          Fail("failed to read version information as Int: " + NotAnInt32());
+        int32_t v = static_cast<int32_t>(reader_.IntegerValue());
+        if (v > 1) version = v;
+        if (!current) continue;
+        if (current->NowVersion() < version) Fail("Version is newer than current class define");
+        continue;
+      }
+      if (key == SerializableDataLibrary::RevervedIdKey || !current) {
+        SkipReadField();
+        continue;
+      }
+      const GameDataClassField* field = current->ClassFields.Find(key);
+      if (!field) {
+        SkipReadField();
+        continue;
+      }
+      if (!field->DataFieldAttribute->IsAvailalbe(version)) {
+        SkipReadField();
+        if (record) field->Accessor->Reset(*record);
+        continue;
+      }
+      if (!field->ElementHierarchy) {
+        SkipReadField();
+        continue;
+      }
+      Next();
+      ReadMember value = ReadMemberValue(*field);
+      if (!record) record = Create(*current);
+      Store(*field, *record, std::move(value));
+    }
+    --depth_;
+    if (!current) return record;
+    for (int32_t v = version; v < current->NowVersion(); ++v) {
+      auto it = declared.UpgradeDelegates.find(v);
+      if (it == declared.UpgradeDelegates.end()) continue;
+      for (const auto& fn : it->second) fn(v, record);
+    }
+    return record;
+  }
+
+  [[noreturn]] void Fail(const std::string& reason) const {
+    throw SerializableDataException(reason, reader_.LineNumber(), reader_.LinePosition());
+  }
+
+ private:
+  void Next() {
+    if (!reader_.Read()) Fail("unexpected end of JSON text");
+  }
+
+  std::string NotAnInt32() const {
+    switch (reader_.Kind()) {
+      case JsonTokenKind::Integer:
+        return "Value " + reader_.RawNumber() + " is outside the range of a 32-bit integer.";
+      case JsonTokenKind::StartObject:
+      case JsonTokenKind::StartArray:
+        return std::string("Unexpected token when parsing integer: ") + JsonTokenKindName(reader_.Kind()) + ".";
+      case JsonTokenKind::Null:
+        return "Could not convert to integer: null.";
+      default:
+        return "Could not convert to integer: " + TokenText() + ".";
+    }
+  }
+
+  // "s_t" value as text: numbers and booleans by their text, null as empty.
+  std::string ReadClassName() {
+    Next();
+    switch (reader_.Kind()) {
+      case JsonTokenKind::String: return reader_.StringValue();
+      case JsonTokenKind::Integer:
+      case JsonTokenKind::Float:
+      case JsonTokenKind::Boolean: return TokenText();
+      case JsonTokenKind::Null: return {};
+      default:
+        Fail(std::string("class name of \"s_t\" is not a text: ") + JsonTokenKindName(reader_.Kind()));
+    }
+  }
+
+  std::string TokenText() const {
+    switch (reader_.Kind()) {
+      case JsonTokenKind::String: return reader_.StringValue();
+      case JsonTokenKind::Integer:
+      case JsonTokenKind::Float: return reader_.RawNumber();
+      case JsonTokenKind::Boolean: return reader_.BooleanValue() ? "true" : "false";
+      case JsonTokenKind::Null: return {};
+      default: return JsonTokenKindName(reader_.Kind());
+    }
+  }
+
+  void SkipReadField() {
+    Next();
+    switch (reader_.Kind()) {
+      case JsonTokenKind::Integer:
+      case JsonTokenKind::Float:
+      case JsonTokenKind::String:
+      case JsonTokenKind::Boolean:
+      case JsonTokenKind::Null:
+        return;
+      case JsonTokenKind::StartObject:
+      case JsonTokenKind::StartArray:
+        reader_.SkipValue();
+        return;
+      default:
+        Fail(std::string("Unsupported field type to skip: ") + JsonTokenKindName(reader_.Kind()));
+    }
+  }
+
+  // A scalar element given an object or array: skipped whole, read as none.
+  bool SkipContainer() {
+    JsonTokenKind kind = reader_.Kind();
+    if (kind != JsonTokenKind::StartObject && kind != JsonTokenKind::StartArray) return false;
+    reader_.SkipValue();
+    return true;
+  }
+
+  std::shared_ptr<SerializableDataBase> Create(const GameDataClassHierarchy& entry) {
+    std::shared_ptr<SerializableDataBase> record;
+    try {
+      record = entry.Create();
+    } catch (const std::exception& e) {
+      Fail("Can't create CreateInstance: '" + entry.FullName() + "', exception: " + e.what());
+    }
+    if (!record)
+      Fail("Can't create CreateInstance: '" + entry.FullName() + "', exception: " +
+           (entry.IsAbstract() ? "Cannot create an abstract class." : "No parameterless constructor defined."));
+    return record;
+  }
+
+  void Store(const GameDataClassField& field, SerializableDataBase& record, ReadMember value) {
+    const SerializableDataMemberAccessor& access = *field.Accessor;
+    SerializableDataMemberAccessor::Result result = SerializableDataMemberAccessor::Result::Ok;
+    switch (field.CollectionType) {
+      case SerializableDataFieldCollectionType::Single:
+        result = access.Set(record, std::move(value.single));
+        break;
+      case SerializableDataFieldCollectionType::Array:
+        if (value.none) {
+          access.Reset(record);
+          break;
+        }
+        access.SetEmpty(record);
+        for (auto& item : value.items) {
+          result = access.Append(record, std::move(item));
+          if (result != SerializableDataMemberAccessor::Result::Ok) break;
+        }
+        break;
+      case SerializableDataFieldCollectionType::Hash:
+        if (value.none) {
+          access.Reset(record);
+          break;
+        }
+        access.SetEmpty(record);
+        for (size_t i = 0; i < value.items.size(); ++i) {
+          result = access.Add(record, value.keys[i], std::move(value.items[i]));
+          if (result != SerializableDataMemberAccessor::Result::Ok) break;
+        }
+        break;
+      case SerializableDataFieldCollectionType::None:
+        break;
+    }
+    if (result != SerializableDataMemberAccessor::Result::Ok)
+      Fail("value of '" + field.MemberName + "' does not fit its type: '" + ElementKindName(field) + "'");
+  }
+
+  ReadMember ReadMemberValue(const GameDataClassField& field) {
+    ReadMember m;
+    switch (field.CollectionType) {
+      case SerializableDataFieldCollectionType::Single:
+        m.single = ReadValue(field);
+        break;
+      case SerializableDataFieldCollectionType::Array:
+        ReadArray(field, m);
+        break;
+      case SerializableDataFieldCollectionType::Hash:
+        ReadHash(field, m);
+        break;
+      case SerializableDataFieldCollectionType::None:
+        break;
+    }
+    return m;
+  }
+
+  void ReadArray(const GameDataClassField& field, ReadMember& m) {
+    if (reader_.Kind() == JsonTokenKind::Null) {
+      m.none = true;
+      return;
+    }
+    if (reader_.Kind() != JsonTokenKind::StartArray)
+      Fail("Try to load field: '" + field.MemberName + "' with array type: '" + ElementKindName(field) +
+           "', but is not an Array");
+    while (true) {
+      Next();
+      if (reader_.Kind() == JsonTokenKind::EndArray) break;
+      SerializableDataValue v = ReadValue(field);
+      if (std::holds_alternative<std::monostate>(v) && !NoneAllowed(field.ElementKind))
+        Fail("null can't be added to field: '" + field.MemberName + "' with array type: '" + ElementKindName(field) +
+             "'");
+      m.items.push_back(std::move(v));
+    }
+  }
+
+  void ReadHash(const GameDataClassField& field, ReadMember& m) {
+    if (reader_.Kind() == JsonTokenKind::Null) {
+      m.none = true;
+      return;
+    }
+    if (reader_.Kind() != JsonTokenKind::StartObject)
+      Fail("Try to load '" + ElementKindName(field) + "', but is not an Dictionary");
+    std::unordered_set<std::string> seen;
+    while (true) {
+      Next();
+      JsonTokenKind kind = reader_.Kind();
+      if (kind == JsonTokenKind::EndObject) break;
+      if (kind != JsonTokenKind::PropertyName)
+        Fail(std::string("wanted property name, encountered: ") + JsonTokenKindName(kind));
+      std::string key = reader_.StringValue();
+      if (key.empty()) Fail("key in dictionary can't be null or empty");
+      if (field.IntKeyed && !IsInt32Key(key)) Fail("key in dictionary is not a 32-bit integer: '" + key + "'");
+      if (!seen.insert(key).second) Fail("An item with the same key has already been added. Key: " + key);
+      Next();
+      SerializableDataValue v = ReadValue(field);
+      if (std::holds_alternative<std::monostate>(v) && !NoneAllowed(field.ElementKind))
+        Fail("null can't be added to dictionary: '" + field.MemberName + "' of type: '" + ElementKindName(field) +
+             "'");
+      m.keys.push_back(std::move(key));
+      m.items.push_back(std::move(v));
+    }
+  }
+
+  static bool IsInt32Key(const std::string& key) {
+    int32_t v = 0;
+    const char* end = key.data() + key.size();
+    auto [p, ec] = std::from_chars(key.data(), end, v);
+    return !key.empty() && ec == std::errc() && p == end;
+  }
+
+  // One value by element kind; the current token is the value.
+  SerializableDataValue ReadValue(const GameDataClassField& field) {
+    JsonTokenKind kind = reader_.Kind();
+    switch (field.ElementKind) {
+      case Kind::String:
+        if (kind == JsonTokenKind::String) return reader_.StringValue();
+        SkipContainer();
+        return {};
+      case Kind::Int:
+      case Kind::Long:
+      case Kind::Byte: {
+        if (kind != JsonTokenKind::Integer || reader_.IntegerOverflow()) {
+          SkipContainer();
+          return {};
+        }
+        int64_t v = reader_.IntegerValue();
+        if (field.ElementKind == Kind::Int) v = detail::ClampToInt32(v);
+        if (field.ElementKind == Kind::Byte && (v < 0 || v > 255)) v = 0;
+        return v;
+      }
+      case Kind::Float:
+      case Kind::Double:
+        if (kind != JsonTokenKind::Float) {
+          SkipContainer();
+          return {};
+        }
+        if (field.ElementKind == Kind::Float) return static_cast<double>(static_cast<float>(reader_.FloatValue()));
+        return reader_.FloatValue();
+      case Kind::Bool:
+        if (kind == JsonTokenKind::Boolean) return reader_.BooleanValue();
+        SkipContainer();
+        return {};
+      case Kind::Enum:
+        return ReadEnum(field);
+      case Kind::Object:
+      case Kind::Record:
+        if (kind == JsonTokenKind::StartObject) {
+          auto record = ReadRecord(*field.ElementHierarchy);
+          if (!record) return {};
+          return record;
+        }
+        if (kind == JsonTokenKind::Null) return {};
+        Fail("serialize object failed, declared type: '" + field.ElementHierarchy->ClassName + "' not match with '" +
+             JsonTokenKindName(kind) + "' has been detected");
+      case Kind::Unsupported:
+        break;
+    }
+    SkipContainer();
+    return {};
+  }
+
+  SerializableDataValue ReadEnum(const GameDataClassField& field) {
+    JsonTokenKind kind = reader_.Kind();
+    const EnumDeclarationBase* info = field.EnumInfo;
+    std::string failure;
+    if (UsesIntegerRule(field)) {
+      if (kind == JsonTokenKind::Integer) {
+        int64_t v = reader_.IntegerOverflow() ? 0 : detail::ClampToInt32(reader_.IntegerValue());
+        if ((info && info->IsFlags()) || (info && info->IsDefined(static_cast<int32_t>(v)))) return v;
+        failure = "enum value has not been defined, enum type: " + EnumName(field);
+      } else {
+        SkipContainer();
+        failure = "enum value is not an integer, enum type: " + EnumName(field);
+      }
+    } else {
+      if (kind != JsonTokenKind::String) {
+        SkipContainer();
+        return {};
+      }
+      const std::string& text = reader_.StringValue();
+      if (text.empty()) return {};
+      int32_t v = 0;
+      if (info && info->TryParse(text, v, &failure)) return static_cast<int64_t>(v);
+      if (!info) failure = "Requested value '" + text + "' was not found.";
+    }
+    if (options_.ignoreUndefinedEnumType) return {};
+    Fail("enum convert failed: '" + TokenText() + "' exception: " + failure);
+  }
+
+  static std::string EnumName(const GameDataClassField& field) {
+    return field.EnumInfo ? field.EnumInfo->FullName() : TypeName(field.FieldSingleType);
+  }
+
+  const SerializableDataLibrary& library_;
+  const JsonSerializeOptions& options_;
+  engine::json::JsonTokenReader reader_;
+  int depth_ = 0;
+};
+
+const JsonSerializeOptions& OptionsOrDefault(const JsonSerializeOptions* options) {
+  return options ? *options : JsonSerializeOptions::DefaultJsonSerializeOptions;
+}
+
+}  // namespace
+
+bool SerializableDataLibrary::SerializeToJsonString(const std::shared_ptr<const SerializableDataBase>& record,
+                                                    Nullable<std::string>& text,
+                                                    const JsonSerializeOptions* options) const {
+  return SerializeToJsonString(record.get(), text, options);
+}
+
+bool SerializableDataLibrary::SerializeToJsonString(const SerializableDataBase* record, Nullable<std::string>& text,
+                                                    const JsonSerializeOptions* options) const {
+  text.reset();
+  if (!record) return true;
+  const GameDataClassHierarchy* entry = GetDataClassHierarchyByType(typeid(*record));
+  if (!entry || !entry->IsRecord) return false;
+  RecordTextWriter writer(*this, OptionsOrDefault(options).prettyOutput);
+  writer.WriteRecord(entry, *record);
+  text = writer.TakeText();
+  return true;
+}
+
+bool SerializableDataLibrary::SerializeToJsonStringAuto(const std::shared_ptr<const SerializableDataBase>& record,
+                                                        Nullable<std::string>& text,
+                                                        const JsonSerializeOptions* options) const {
+  return SerializeToJsonStringAuto(record.get(), text, options);
+}
+
+bool SerializableDataLibrary::SerializeToJsonStringAuto(const SerializableDataBase* record,
+                                                        Nullable<std::string>& text,
+                                                        const JsonSerializeOptions* options) const {
+  if (!record) {
+    text = std::string();
+    return true;
+  }
+  RecordTextWriter writer(*this, OptionsOrDefault(options).prettyOutput);
+  writer.WriteRecord(nullptr, *record);
+  text = writer.TakeText();
+  return true;
+}
+
+bool SerializableDataLibrary::SerializeFromJsonString(const Nullable<std::string>& text, std::type_index declaredType,
+                                                      std::shared_ptr<SerializableDataBase>& record,
+                                                      const JsonSerializeOptions* options) const {
+  record.reset();
+  if (!text || text->empty()) return true;
+  const GameDataClassHierarchy* declared = GetDataClassHierarchyByType(declaredType);
+  if (!declared) throw SerializableDataException("can't get data class hierarchy for type: " + TypeName(declaredType));
+  RecordTextReader reader(*this, OptionsOrDefault(options), *text);
+  try {
+    if (!reader.ReadFirst()) return true;
+    record = reader.ReadRecord(*declared);
+  } catch (const engine::json::JsonReaderException& e) {
+    record.reset();
+    throw SerializableDataException(e.what(), e.Line(), e.Position());
+  }
+  return true;
+}
+
+}  // namespace Kestrix::BaseGame

@@ -1,0 +1,300 @@
+#pragma once
+// Compile-time mapping from a member's C++ type to its shape and element kind,
+// and the generic accessors built from it. Used by ClassDeclaration.
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "foundation/base/OrderedMap.h"
+#include "foundation/records/SerializableDataBase.h"
+#include "foundation/records/SerializableDataElementKind.h"
+#include "foundation/records/SerializableDataFieldCollectionType.h"
+#include "foundation/records/SerializableDataMemberAccessor.h"
+
+namespace Kestrix::BaseGame::detail {
+
+using AccessResult = SerializableDataMemberAccessor::Result;
+
+inline int64_t ClampToInt32(int64_t v) {
+  return v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() ? 0 : v;
+}
+
+// Unsupported unless specialised below.
+template <class X, class = void>
+struct ElementTraits {
+  static constexpr SerializableDataElementKind kKind = SerializableDataElementKind::Unsupported;
+  static std::type_index Type() { return typeid(X); }
+  static SerializableDataValue ToValue(const X&) { return {}; }
+  static AccessResult FromValue(X&, SerializableDataValue&&, bool) { return AccessResult::WrongType; }
+};
+
+// A none value reads as the member's zero, but a list or map of numbers,
+// booleans or enumerations refuses it.
+template <class X>
+std::optional<AccessResult> FromNone(X& out, const SerializableDataValue& v, bool inCollection) {
+  if (!std::holds_alternative<std::monostate>(v)) return std::nullopt;
+  if (inCollection) return AccessResult::NoneNotAllowed;
+  out = X{};
+  return AccessResult::Ok;
+}
+
+// Integer-like elements: int, long, byte and enumerations.
+template <class X, SerializableDataElementKind K>
+struct IntegerElement {
+  static constexpr SerializableDataElementKind kKind = K;
+  static std::type_index Type() { return typeid(X); }
+  static SerializableDataValue ToValue(const X& v) { return static_cast<int64_t>(v); }
+  static AccessResult FromValue(X& out, SerializableDataValue&& v, bool inCollection) {
+    if (auto none = FromNone(out, v, inCollection)) return *none;
+    const int64_t* i = std::get_if<int64_t>(&v);
+    if (!i) return AccessResult::WrongType;
+    int64_t n = *i;
+    if constexpr (K == SerializableDataElementKind::Byte) {
+      if (n < 0 || n > 255) n = 0;
+    } else if constexpr (K != SerializableDataElementKind::Long) {
+      n = ClampToInt32(n);
+    }
+    out = static_cast<X>(n);
+    return AccessResult::Ok;
+  }
+};
+
+template <>
+struct ElementTraits<int32_t> : IntegerElement<int32_t, SerializableDataElementKind::Int> {};
+template <>
+struct ElementTraits<int64_t> : IntegerElement<int64_t, SerializableDataElementKind::Long> {};
+template <>
+struct ElementTraits<uint8_t> : IntegerElement<uint8_t, SerializableDataElementKind::Byte> {};
+template <class E>
+struct ElementTraits<E, std::enable_if_t<std::is_enum_v<E>>> : IntegerElement<E, SerializableDataElementKind::Enum> {};
+
+template <class X, class Stored, SerializableDataElementKind K>
+struct PlainElement {
+  static constexpr SerializableDataElementKind kKind = K;
+  static std::type_index Type() { return typeid(X); }
+  static SerializableDataValue ToValue(const X& v) { return static_cast<Stored>(v); }
+  static AccessResult FromValue(X& out, SerializableDataValue&& v, bool inCollection) {
+    if (auto none = FromNone(out, v, inCollection)) return *none;
+    const Stored* s = std::get_if<Stored>(&v);
+    if (!s) return AccessResult::WrongType;
+    out = static_cast<X>(*s);
+    return AccessResult::Ok;
+  }
+};
+
+template <>
+struct ElementTraits<bool> : PlainElement<bool, bool, SerializableDataElementKind::Bool> {};
+template <>
+struct ElementTraits<float> : PlainElement<float, double, SerializableDataElementKind::Float> {};
+template <>
+struct ElementTraits<double> : PlainElement<double, double, SerializableDataElementKind::Double> {};
+
+template <>
+struct ElementTraits<Nullable<std::string>> {
+  static constexpr SerializableDataElementKind kKind = SerializableDataElementKind::String;
+  static std::type_index Type() { return typeid(Nullable<std::string>); }
+  static SerializableDataValue ToValue(const Nullable<std::string>& v) {
+    if (!v) return {};
+    return *v;
+  }
+  static AccessResult FromValue(Nullable<std::string>& out, SerializableDataValue&& v, bool) {
+    if (std::holds_alternative<std::monostate>(v)) {
+      out.reset();
+      return AccessResult::Ok;
+    }
+    std::string* s = std::get_if<std::string>(&v);
+    if (!s) return AccessResult::WrongType;
+    out = std::move(*s);
+    return AccessResult::Ok;
+  }
+};
+
+// "object" (any record) and record classes.
+template <class R>
+struct ElementTraits<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<SerializableDataBase, R>>> {
+  static constexpr SerializableDataElementKind kKind = std::is_same_v<R, SerializableDataBase>
+                                                           ? SerializableDataElementKind::Object
+                                                           : SerializableDataElementKind::Record;
+  static std::type_index Type() { return typeid(R); }
+  static SerializableDataValue ToValue(const std::shared_ptr<R>& v) {
+    if (!v) return {};
+    return std::static_pointer_cast<SerializableDataBase>(std::const_pointer_cast<std::remove_const_t<R>>(v));
+  }
+  static AccessResult FromValue(std::shared_ptr<R>& out, SerializableDataValue&& v, bool) {
+    if (std::holds_alternative<std::monostate>(v)) {
+      out.reset();
+      return AccessResult::Ok;
+    }
+    auto* p = std::get_if<std::shared_ptr<SerializableDataBase>>(&v);
+    if (!p) return AccessResult::WrongType;
+    if (!*p) {
+      out.reset();
+      return AccessResult::Ok;
+    }
+    auto typed = std::dynamic_pointer_cast<R>(*p);
+    if (!typed) return AccessResult::WrongType;
+    out = std::move(typed);
+    return AccessResult::Ok;
+  }
+};
+
+// Shapes. Anything not listed is a Single of its own type (which may be an
+// unsupported element). Maps keyed by anything but text are not serialized
+// members at all, unless declared integer-keyed.
+template <class M>
+struct MemberShape {
+  static constexpr SerializableDataFieldCollectionType kShape = SerializableDataFieldCollectionType::Single;
+  using Element = M;
+};
+template <class X>
+struct MemberShape<Nullable<std::vector<X>>> {
+  static constexpr SerializableDataFieldCollectionType kShape = SerializableDataFieldCollectionType::Array;
+  using Element = X;
+};
+template <class X>
+struct MemberShape<Nullable<OrderedMap<std::string, X>>> {
+  static constexpr SerializableDataFieldCollectionType kShape = SerializableDataFieldCollectionType::Hash;
+  using Element = X;
+};
+template <class K, class X>
+struct MemberShape<Nullable<OrderedMap<K, X>>> {
+  static constexpr SerializableDataFieldCollectionType kShape = SerializableDataFieldCollectionType::None;
+  using Element = X;
+};
+template <class K, class X>
+struct MemberShape<OrderedMap<K, X>> {
+  static constexpr SerializableDataFieldCollectionType kShape =
+      std::is_same_v<K, std::string> ? SerializableDataFieldCollectionType::Single
+                                     : SerializableDataFieldCollectionType::None;
+  using Element = OrderedMap<K, X>;
+};
+
+template <class M>
+struct IsIntKeyedMap : std::false_type {};
+template <class X>
+struct IsIntKeyedMap<Nullable<OrderedMap<int32_t, X>>> : std::true_type {
+  using Element = X;
+};
+
+// Defaults for the operations a shape does not have.
+class AccessorBase : public SerializableDataMemberAccessor {
+ public:
+  SerializableDataValue Get(const SerializableDataBase&) const override { return {}; }
+  Result Set(SerializableDataBase&, SerializableDataValue) const override { return Result::WrongType; }
+  bool IsNone(const SerializableDataBase&) const override { return true; }
+  size_t Count(const SerializableDataBase&) const override { return 0; }
+  SerializableDataValue GetElement(const SerializableDataBase&, size_t) const override { return {}; }
+  std::string GetKey(const SerializableDataBase&, size_t) const override { return {}; }
+  void SetEmpty(SerializableDataBase&) const override {}
+  Result Append(SerializableDataBase&, SerializableDataValue) const override { return Result::WrongType; }
+  Result Add(SerializableDataBase&, const std::string&, SerializableDataValue) const override {
+    return Result::WrongType;
+  }
+};
+
+template <class C, class M>
+class MemberAccessorCommon : public AccessorBase {
+ public:
+  explicit MemberAccessorCommon(M C::*member) : member_(member) {}
+  void Reset(SerializableDataBase& record) const override {
+    if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) Ref(record) = M{};
+  }
+
+ protected:
+  const M& Ref(const SerializableDataBase& record) const { return static_cast<const C&>(record).*member_; }
+  M& Ref(SerializableDataBase& record) const { return static_cast<C&>(record).*member_; }
+
+ private:
+  M C::*member_;
+};
+
+template <class C, class M>
+class SingleAccessor final : public MemberAccessorCommon<C, M> {
+ public:
+  using MemberAccessorCommon<C, M>::MemberAccessorCommon;
+  using Result = SerializableDataMemberAccessor::Result;
+  SerializableDataValue Get(const SerializableDataBase& record) const override {
+    return ElementTraits<M>::ToValue(this->Ref(record));
+  }
+  Result Set(SerializableDataBase& record, SerializableDataValue value) const override {
+    return ElementTraits<M>::FromValue(this->Ref(record), std::move(value), false);
+  }
+};
+
+template <class C, class X>
+class ArrayAccessor final : public MemberAccessorCommon<C, Nullable<std::vector<X>>> {
+ public:
+  using MemberAccessorCommon<C, Nullable<std::vector<X>>>::MemberAccessorCommon;
+  using Result = SerializableDataMemberAccessor::Result;
+  bool IsNone(const SerializableDataBase& record) const override { return !this->Ref(record).has_value(); }
+  size_t Count(const SerializableDataBase& record) const override {
+    const auto& v = this->Ref(record);
+    return v ? v->size() : 0;
+  }
+  SerializableDataValue GetElement(const SerializableDataBase& record, size_t index) const override {
+    const auto& v = this->Ref(record);
+    if (!v || index >= v->size()) return {};
+    return ElementTraits<X>::ToValue((*v)[index]);
+  }
+  void SetEmpty(SerializableDataBase& record) const override { this->Ref(record).emplace(); }
+  Result Append(SerializableDataBase& record, SerializableDataValue value) const override {
+    auto& v = this->Ref(record);
+    X element{};
+    Result r = ElementTraits<X>::FromValue(element, std::move(value), true);
+    if (r != Result::Ok) return r;
+    if (!v) v.emplace();
+    v->push_back(std::move(element));
+    return Result::Ok;
+  }
+};
+
+template <class C, class K, class X>
+class HashAccessor final : public MemberAccessorCommon<C, Nullable<OrderedMap<K, X>>> {
+ public:
+  using MemberAccessorCommon<C, Nullable<OrderedMap<K, X>>>::MemberAccessorCommon;
+  using Result = SerializableDataMemberAccessor::Result;
+  bool IsNone(const SerializableDataBase& record) const override { return !this->Ref(record).has_value(); }
+  size_t Count(const SerializableDataBase& record) const override {
+    const auto& v = this->Ref(record);
+    return v ? v->size() : 0;
+  }
+  SerializableDataValue GetElement(const SerializableDataBase& record, size_t index) const override {
+    const auto& v = this->Ref(record);
+    if (!v || index >= v->size()) return {};
+    return ElementTraits<X>::ToValue((v->begin() + static_cast<std::ptrdiff_t>(index))->second);
+  }
+  std::string GetKey(const SerializableDataBase& record, size_t index) const override {
+    const auto& v = this->Ref(record);
+    if (!v || index >= v->size()) return {};
+    const K& key = (v->begin() + static_cast<std::ptrdiff_t>(index))->first;
+    if constexpr (std::is_same_v<K, std::string>)
+      return key;
+    else
+      return std::to_string(key);
+  }
+  void SetEmpty(SerializableDataBase& record) const override { this->Ref(record).emplace(); }
+  Result Add(SerializableDataBase& record, const std::string& key, SerializableDataValue value) const override {
+    auto& v = this->Ref(record);
+    K k{};
+    if constexpr (std::is_same_v<K, std::string>) {
+      k = key;
+    } else {
+      const char* end = key.data() + key.size();
+      auto [p, ec] = std::from_chars(key.data(), end, k);
+      if (key.empty() || ec != std::errc() || p != end || key[0] == '+') return Result::InvalidKey;
+    }
+    X element{};
+    Result r = ElementTraits<X>::FromValue(element, std::move(value), true);
+    if (r != Result::Ok) return r;
+    if (!v) v.emplace();
+    if (!v->Add(k, std::move(element))) return Result::DuplicateKey;
+    return Result::Ok;
+  }
+};
+
+}  // namespace Kestrix::BaseGame::detail

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "foundation/actions/BaseAction.h"
+
+namespace Kestrix::BaseGame {
+
+class GetTournamentReward : public BaseAction {
+ public:
+  Nullable<std::string> TournamentId;
+  Nullable<std::string> EventId;
+};
+
+}  // namespace Kestrix::BaseGame
