@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+// Pixels of a picture held by the CPU: RGBA8, rows top to bottom. Scene objects and the UI
+// only hold textures; the renderer uploads them. No SDL here.
+class Texture {
+ public:
+  Texture() = default;
+  Texture(int width, int height, std::string name = {});
+
+  const std::string& name() const { return m_name; }
+  void set_name(std::string name) { m_name = std::move(name); }
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  const std::vector<Color32>& pixels() const { return m_pixels; }
+  std::vector<Color32>& pixels() { return m_pixels; }
+  Color32 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color32 c);
+  // Bumped on every change of the pixels, so a renderer knows when to upload again.
+  uint64_t version() const { return m_version; }
+  void MarkChanged() { ++m_version; }
+
+  // The plain white 1x1 texture drawn where none is given or a picture failed to decode.
+  static const std::shared_ptr<Texture>& white();
+
+ private:
+  std::string m_name;
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<Color32> m_pixels;
+  uint64_t m_version = 0;
+};
+
+}  // namespace engine
