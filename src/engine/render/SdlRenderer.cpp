@@ -377,6 +377,14 @@ void SdlRenderer::DrawGui() {
   }
 }
 
+void SdlRenderer::ClearTarget(SDL_Texture* texture) {
+  SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+  SDL_SetRenderTarget(m_renderer, texture);
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(m_renderer);
+  SDL_SetRenderTarget(m_renderer, previous);
+}
+
 SDL_Texture* SdlRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
   if (texture->width() <= 0 || texture->height() <= 0) return nullptr;
   CachedTexture& cached = m_textures[texture.get()];
@@ -397,12 +405,7 @@ SDL_Texture* SdlRenderer::TargetFor(const std::shared_ptr<RenderTexture>& textur
     return nullptr;
   }
   SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-  // A new render texture starts clear.
-  SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-  SDL_SetRenderTarget(m_renderer, cached.texture);
-  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-  SDL_RenderClear(m_renderer);
-  SDL_SetRenderTarget(m_renderer, previous);
+  ClearTarget(cached.texture);  // a new render texture starts clear
   return cached.texture;
 }
 
@@ -412,11 +415,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     CachedTexture& cached = m_textures[rt.get()];
     if (t && cached.discards != rt->discards()) {
       cached.discards = rt->discards();
-      SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-      SDL_SetRenderTarget(m_renderer, t);
-      SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-      SDL_RenderClear(m_renderer);
-      SDL_SetRenderTarget(m_renderer, previous);
+      ClearTarget(t);
     }
     return t;
   }

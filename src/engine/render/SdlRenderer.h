@@ -80,6 +80,8 @@ class SdlRenderer {
   SDL_Texture* TextureFor(const std::shared_ptr<Texture>& texture);
   SDL_Texture* TargetFor(const std::shared_ptr<RenderTexture>& texture);
   void PurgeTextures();
+  // Fills a target texture with transparent black.
+  void ClearTarget(SDL_Texture* texture);
 
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;

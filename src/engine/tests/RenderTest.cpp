@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -374,6 +376,24 @@ TEST_F(RenderTest, MeshWithBadIndicesSkipsThoseTriangles) {
   auto frame = Frame();
   EXPECT_EQ(frame->GetPixel(28, 20), (Color32{255, 255, 255, 255})) << "the good triangle";
   EXPECT_EQ(frame->GetPixel(36, 28), frame->GetPixel(2, 2)) << "the bad one is left out";
+}
+
+TEST(WindowRenderTest, WindowDrawsTheSameFrame) {
+  // SDL's dummy video driver gives a window without a display.
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Engine engine;
+  auto window = SdlRenderer::CreateWindow("test", kW, kH);
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->headless());
+  EXPECT_EQ(Screen::width(), kW);
+  MakeCamera(kH);
+  GameObject* go = GameObject::Create("White");
+  go->AddComponent<SpriteRenderer>()->set_sprite(SolidSprite({255, 255, 255, 255}));
+  window->Render();
+  auto frame = window->ReadPixels();
+  window->Present();
+  EXPECT_EQ(frame->GetPixel(32, 24), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(frame->GetPixel(2, 2), (Color32{128, 128, 128, 255}));
 }
 
 TEST(ShaderTest, CharacterShaderCombinesAmbientAndOwnColour) {
