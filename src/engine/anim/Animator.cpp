@@ -133,6 +133,7 @@ int Animator::GetInteger(int id) const {
 }
 
 void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
+  bool found = false;
   for (int i = 0; i < layerCount(); ++i) {
     if (layer >= 0 && i != layer) continue;
     if (layer < 0 && stateNameHash != 0 && !LayerDef(i)->FindState(stateNameHash)) continue;
@@ -140,6 +141,11 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
     l.playPending = true;
     l.playHash = stateNameHash;
     l.playTime = normalizedTime;
+    found = true;
+  }
+  if (!found) {
+    Log::Warning("Animator.Play: no layer has a state with id " + std::to_string(stateNameHash) +
+                 " on \"" + name() + "\"");
   }
 }
 

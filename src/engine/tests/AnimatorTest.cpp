@@ -204,6 +204,7 @@ TEST_F(AnimatorTest, PlayStateZeroBeforeAnyStateStartsTheDefault) {
   a->Play("Nowhere");
   a->Update(0.1f);
   EXPECT_EQ(StateOf(*a), "Idle") << "a state the layers lack is not played";
+  EXPECT_TRUE(logged.Contains(LogLevel::Warning, "Animator.Play"));
 }
 
 TEST_F(AnimatorTest, ZeroLengthClipIsAtItsEndAtOnce) {
