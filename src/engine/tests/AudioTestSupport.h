@@ -107,6 +107,13 @@ struct SdlWav {
   }
 };
 
+// A frame time and a block size to run the mix at, for tables of cases.
+struct FramePace {
+  const char* name;
+  double frameSeconds;
+  int block;
+};
+
 // An engine on a virtual clock whose mix is recorded into a WAV file, with a listener.
 class AudioRig {
  public:
