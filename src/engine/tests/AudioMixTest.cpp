@@ -344,9 +344,9 @@ TEST(AudioMixTest, ASnapshotTransitionReachesItsValuesAtItsTime) {
   // Levels move linearly in dB, block by block, from the block the call precedes.
   const int64_t startFrame = std::llround(start * 48000);
   const int64_t backFrame = std::llround(back * 48000);
-  for (int64_t b = 0; b + 1024 <= static_cast<int64_t>(mix.left.size()); b += 1024) {
-    const int64_t first = FirstSound(mix.left);
-    if (b < first) continue;
+  const int64_t first = FirstSound(mix.left);
+  ASSERT_EQ(first % 1024, 0) << "a source played at once starts on a block";
+  for (int64_t b = first; b + 1024 <= static_cast<int64_t>(mix.left.size()); b += 1024) {
     double db = 0.0;
     if (b >= startFrame && b < backFrame) {
       const double f = std::min(1.0, (b - startFrame) / (0.5 * 48000));
