@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/records/SerializableDataBase.h"
-#include "foundation/util/LockFreeHandlerList.h"
+#include "foundation/util/events/LockFreeHandlerList.h"
 #include "localization/csv/CsvParser.h"
 
 namespace Framework {

@@ -10,7 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/gfx/Texture.h"
 #include "engine/routine/Routine.h"
-#include "foundation/util/LockFreeHandlerList.h"
+#include "foundation/util/events/LockFreeHandlerList.h"
 #include "game/facade/IStoryView.h"
 
 namespace Framework {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "foundation/util/TypeNames.h"
+#include "foundation/util/singletons/TypeNames.h"
 #include "story/commands/CommandType.h"
 
 namespace Framework {

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/device/Log.h"
 #include "engine/text/Format.h"
-#include "foundation/util/TypeNames.h"
+#include "foundation/util/singletons/TypeNames.h"
 #include "game/exceptions/CEC_Progression.h"
 #include "game/facade/FacadeServices.h"
 #include "game/shell/Stats.h"

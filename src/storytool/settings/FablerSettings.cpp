@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/plainjson/PlainJsonRegistration.h"
-#include "foundation/util/Colorf.h"
+#include "foundation/util/helpers/Colorf.h"
 
 KX_PLAIN_CLASS(Framework::SettingsColor) {
   KX_PLAIN("r", r);

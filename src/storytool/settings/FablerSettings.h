@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/records/SerializableDataBase.h"
-#include "foundation/util/CustomProjectSettings.h"
+#include "foundation/util/helpers/CustomProjectSettings.h"
 #include "storytool/settings/SettingsColor.h"
 #include "storytool/settings/ZoomParam.h"
 
