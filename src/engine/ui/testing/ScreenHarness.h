@@ -32,7 +32,7 @@ class ScreenHarness {
     NotFound,         // no object at the path
     Inactive,         // not active in the hierarchy
     OffScreen,        // not on a canvas, or its centre lies outside the screen
-    Blocked,          // something else is the top-most hit at its centre
+    Blocked,          // something else, or nothing, is the top-most hit at its centre
     NotInteractable,  // reached, but the control does not take input now
     InputDisabled,    // reached, but the input switch is off
   };

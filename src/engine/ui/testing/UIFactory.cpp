@@ -87,7 +87,7 @@ Toggle* UIFactory::CreateToggle(const std::string& name, Transform* parent, cons
   label->rectTransform()->SetSizeDelta({-size.y - 4, 0});
   label->rectTransform()->SetAnchoredPosition({(size.y + 4) * 0.5f, 0});
   label->SetAlignment(TextAnchor::MiddleLeft);
-  label->SetRaycastTarget(false);
+  // The label takes taps too, so the whole row works the toggle.
   toggle->SetTargetGraphic(background);
   toggle->SetGraphic(check);
   return toggle;
