@@ -36,40 +36,30 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-  AdoptBasePosition();
-  anchorMin_ = v;
-  Place();
+  Change([&] { anchorMin_ = v; });
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
-  AdoptBasePosition();
-  anchorMax_ = v;
-  Place();
+  Change([&] { anchorMax_ = v; });
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-  AdoptBasePosition();
-  anchorMin_ = min;
-  anchorMax_ = max;
-  Place();
+  Change([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-  AdoptBasePosition();
-  pivot_ = v;
-  Place();
+  Change([&] { pivot_ = v; });
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-  AdoptBasePosition();
-  anchoredPosition_ = v;
-  Place();
+  Change([&] { anchoredPosition_ = v; });
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-  AdoptBasePosition();
-  sizeDelta_ = v;
-  Place();
+  Change([&] { sizeDelta_ = v; });
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {

@@ -59,6 +59,13 @@ class RectTransform : public Transform {
 
  private:
   Vector2 AnchorReference(const Rect& parent) const;
+  // A property change: keeps a position written through the base, then places anew.
+  template <class F>
+  void Change(F change) {
+    AdoptBasePosition();
+    change();
+    Place();
+  }
   // A local position written through the base transform since the last placement.
   void AdoptBasePosition() const;
 

@@ -21,45 +21,14 @@ void Label::SetText(std::string text) {
   Changed();
 }
 
-void Label::SetFont(std::string family) {
-  settings_.fontFamily = std::move(family);
-  Changed();
-}
-
-void Label::SetFontSize(int size) {
-  settings_.fontSize = std::max(1, size);
-  Changed();
-}
-
-void Label::SetFontStyle(FontStyle style) {
-  settings_.fontStyle = style;
-  Changed();
-}
-
-void Label::SetLineSpacing(float spacing) {
-  settings_.lineSpacing = spacing;
-  Changed();
-}
-
-void Label::SetAlignment(TextAnchor anchor) {
-  settings_.alignment = anchor;
-  Changed();
-}
-
-void Label::SetHorizontalOverflow(HorizontalWrapMode mode) {
-  settings_.horizontalOverflow = mode;
-  Changed();
-}
-
-void Label::SetVerticalOverflow(VerticalWrapMode mode) {
-  settings_.verticalOverflow = mode;
-  Changed();
-}
-
-void Label::SetSupportRichText(bool on) {
-  settings_.richText = on;
-  Changed();
-}
+void Label::SetFont(std::string family) { Setting(&TextSettings::fontFamily, std::move(family)); }
+void Label::SetFontSize(int size) { Setting(&TextSettings::fontSize, std::max(1, size)); }
+void Label::SetFontStyle(FontStyle style) { Setting(&TextSettings::fontStyle, style); }
+void Label::SetLineSpacing(float spacing) { Setting(&TextSettings::lineSpacing, spacing); }
+void Label::SetAlignment(TextAnchor anchor) { Setting(&TextSettings::alignment, anchor); }
+void Label::SetHorizontalOverflow(HorizontalWrapMode mode) { Setting(&TextSettings::horizontalOverflow, mode); }
+void Label::SetVerticalOverflow(VerticalWrapMode mode) { Setting(&TextSettings::verticalOverflow, mode); }
+void Label::SetSupportRichText(bool on) { Setting(&TextSettings::richText, on); }
 
 void Label::OnRectTransformDimensionsChange() { Changed(); }
 

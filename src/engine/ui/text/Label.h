@@ -52,6 +52,12 @@ class Label : public Graphic {
  private:
   TextSettings CurrentSettings() const;
   void Changed();
+  template <class T>
+  void Setting(T TextSettings::*member, T value) {
+    if (settings_.*member == value) return;
+    settings_.*member = std::move(value);
+    Changed();
+  }
 
   std::string text_;
   TextSettings settings_;
