@@ -18,7 +18,7 @@
 #include "game/data/PlayerAlbumProxyExtension.h"
 #include "game/config/StoryLocsConfig.h"
 #include "game/data/LNFPlayerDataFactory.h"
-#include "game/replayactions/ReadCommandList.h"
+#include "game/replayactions/story/ReadCommandList.h"
 #include "game/responsedtos/LocalizedDetailCommand.h"
 #include "game/responsedtos/StoryCommandDetailsDTO.h"
 #include "game/serializabledata/DetailCommandConfig.h"

@@ -37,8 +37,8 @@
 #include "game/data/PlayerSaveProxy.h"
 #include "game/data/PlayerSaveProxyExtension.h"
 #include "game/data/ProgressionSnapshot.h"
-#include "game/replayactions/RefillDailyEnergy.h"
-#include "game/replayactions/UpdatePlayerProgression.h"
+#include "game/replayactions/energy/RefillDailyEnergy.h"
+#include "game/replayactions/story/UpdatePlayerProgression.h"
 #include "server/ConfigDocument.h"
 
 using namespace Kestrix::BaseGame;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/util/EventCenter.h"
+#include "foundation/util/events/EventCenter.h"
 
 namespace Kestrix::ClientSDK {
 

@@ -7,7 +7,7 @@
 #include "clientsdk/dispatch/MessageDelegate.h"
 #include "clientsdk/clients/PlayerMessageActionClient.h"
 #include "foundation/messages/PlayerMessageCategory.h"
-#include "foundation/util/TwoKeyDictionary.h"
+#include "foundation/util/helpers/TwoKeyDictionary.h"
 
 namespace Kestrix::ClientSDK {
 

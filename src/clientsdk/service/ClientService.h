@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
-#include "foundation/util/WaitForTaskFinish.h"
+#include "foundation/util/routines/WaitForTaskFinish.h"
 
 // Finds the game server's root URL before the first login: the configured host
 // is asked through the redirect query which server this build should use. One

@@ -2,7 +2,7 @@
 #include <any>
 #include <string>
 
-#include "foundation/util/BaseEvent.h"
+#include "foundation/util/events/BaseEvent.h"
 
 namespace Kestrix::ClientSDK {
 

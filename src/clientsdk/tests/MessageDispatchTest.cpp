@@ -10,7 +10,7 @@
 #include "clientsdk/service/RemoteServiceEvent.h"
 #include "foundation/messages/PlayerMessage.h"
 #include "foundation/records/SerializableDataLibrary.h"
-#include "foundation/util/EventCenter.h"
+#include "foundation/util/events/EventCenter.h"
 
 using namespace Kestrix::BaseGame;
 using namespace Kestrix::ClientSDK;

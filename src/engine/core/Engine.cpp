@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,7 @@ Engine::Engine(std::unique_ptr<Clock> clock)
     : frameClock_(clock ? std::move(clock) : std::make_unique<VirtualClock>()) {
   if (g_current) throw std::logic_error("an engine is already running");
   g_current = this;
+  audio_ = std::make_unique<AudioSystem>(frameClock_.clock());
   MainThread::Attach(&mainThreadQueue_);
   scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", nextSceneHandle_++)));
   activeScene_ = scenes_.back().get();
@@ -57,6 +59,7 @@ Engine::~Engine() {
   Teardown();
   scenes_.clear();
   keptScene_.reset();
+  audio_.reset();
   MainThread::Detach(&mainThreadQueue_);
   g_current = nullptr;
 }
@@ -86,6 +89,8 @@ void Engine::Tick() {
   RunFramePass(&Component::LateUpdate, "LateUpdate");
   if (quitting_) return;
   EndOfFrame();
+  if (quitting_) return;
+  audio_->Update();
 }
 
 void Engine::RunStarts() {

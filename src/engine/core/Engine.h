@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class AudioSystem;
 class CloneMap;
 class Component;
 class GameObject;
@@ -29,7 +30,8 @@ class Transform;
 //
 // One frame: the input phase (onInput), due main-thread tasks, Start of newly
 // enabled components, Update, routines, LateUpdate, and the end of the frame:
-// deferred destroys, scene loads and unloads, then onEndOfFrame.
+// deferred destroys, scene loads and unloads, then onEndOfFrame. Last, the audio
+// system renders the sound the frame's state calls for.
 class Engine {
  public:
   // Without a clock, a virtual clock of 60 frames per second.
@@ -56,6 +58,7 @@ class Engine {
   Clock& clock() { return frameClock_.clock(); }
   RoutineScheduler& routines() { return routines_; }
   MainThreadQueue& mainThreadQueue() { return mainThreadQueue_; }
+  AudioSystem& audio() { return *audio_; }
 
  private:
   friend class Component;
@@ -116,6 +119,7 @@ class Engine {
   FrameClock frameClock_;
   RoutineScheduler routines_;
   MainThreadQueue mainThreadQueue_;
+  std::unique_ptr<AudioSystem> audio_;  // outlives the objects, whose sources it knows
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // in creation order
   std::vector<Component*> frameList_;                 // null where destroyed

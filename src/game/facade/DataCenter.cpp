@@ -8,10 +8,10 @@
 #include "engine/text/Format.h"
 #include "game/facade/FacadeServices.h"
 #include "game/facade/RemoteManager.h"
-#include "game/replayactions/AlbumSecretSceneType.h"
-#include "game/replayactions/ReadCommandList.h"
+#include "game/replayactions/story/AlbumSecretSceneType.h"
+#include "game/replayactions/story/ReadCommandList.h"
 #include "game/responsedtos/StoryCommandDetailsDTO.h"
-#include "foundation/util/EventCenter.h"
+#include "foundation/util/events/EventCenter.h"
 #include "game/shell/GameFirstActionEvent.h"
 #include "game/shell/GameGlobalConfigManager.h"
 

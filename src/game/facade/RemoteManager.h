@@ -12,9 +12,9 @@
 #include "clientsdk/service/RemoteServiceEvent.h"
 #include "foundation/actions/BaseAction.h"
 #include "foundation/records/SerializableDataBase.h"
-#include "foundation/util/BaseEvent.h"
-#include "foundation/util/Singleton.h"
-#include "foundation/util/WaitForTaskFinish.h"
+#include "foundation/util/events/BaseEvent.h"
+#include "foundation/util/singletons/Singleton.h"
+#include "foundation/util/routines/WaitForTaskFinish.h"
 #include "game/facade/RemoteResponseData.h"
 
 namespace LnF::Game {

@@ -10,7 +10,7 @@
 #include "game/data/PlayerItemProxy.h"
 #include "game/exceptions/GameErrorMessages.h"
 #include "game/replayactionhandlers/ProcessMessageActionHandler.h"
-#include "game/replayactions/CollectionItems.h"
+#include "game/replayactions/items/CollectionItems.h"
 #include "game/replayactions/HandlerSupport.h"
 
 namespace LnF::ReplayActionHandlers {

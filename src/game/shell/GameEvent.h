@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/util/BaseEvent.h"
+#include "foundation/util/events/BaseEvent.h"
 
 namespace Lanternfall {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/util/BaseEvent.h"
+#include "foundation/util/events/BaseEvent.h"
 
 namespace Lanternfall {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/util/LockFreeHandlerList.h"
-#include "foundation/util/Singleton.h"
+#include "foundation/util/events/LockFreeHandlerList.h"
+#include "foundation/util/singletons/Singleton.h"
 #include "game/shell/IPlayerShellHost.h"
 
 namespace Kestrix::BaseGame {

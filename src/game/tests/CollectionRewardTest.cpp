@@ -13,9 +13,9 @@
 #include "StoryWorld.h"
 #include "game/config/CollectionConfig.h"
 #include "game/config/ItemConfig.h"
-#include "game/replayactions/ClaimCollectionRewardByAmount.h"
-#include "game/replayactions/ClaimCollectionRewardByItem.h"
-#include "game/replayactions/EnsureCollection.h"
+#include "game/replayactions/items/ClaimCollectionRewardByAmount.h"
+#include "game/replayactions/items/ClaimCollectionRewardByItem.h"
+#include "game/replayactions/items/EnsureCollection.h"
 
 using namespace story_test;
 using namespace LnF::ReplayActions;

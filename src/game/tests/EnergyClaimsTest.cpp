@@ -10,14 +10,14 @@
 #include "ShippedConfig.h"
 #include "StoryWorld.h"
 #include "foundation/errors/BaseActionException.h"
-#include "game/replayactions/BuyGacha.h"
-#include "game/replayactions/ClaimAdEnergy.h"
-#include "game/replayactions/ClaimDailyShareGacha.h"
-#include "game/replayactions/ClaimMinigameEnergy.h"
-#include "game/replayactions/ClaimOneTimeFreeEnergy.h"
-#include "game/replayactions/ClaimShareEnergy.h"
-#include "game/replayactions/OpenEarlybird.h"
-#include "game/replayactions/RefillDailyEnergy.h"
+#include "game/replayactions/items/BuyGacha.h"
+#include "game/replayactions/energy/ClaimAdEnergy.h"
+#include "game/replayactions/items/ClaimDailyShareGacha.h"
+#include "game/replayactions/energy/ClaimMinigameEnergy.h"
+#include "game/replayactions/energy/ClaimOneTimeFreeEnergy.h"
+#include "game/replayactions/energy/ClaimShareEnergy.h"
+#include "game/replayactions/story/OpenEarlybird.h"
+#include "game/replayactions/energy/RefillDailyEnergy.h"
 
 using namespace story_test;
 using namespace LnF::ReplayActions;

@@ -14,14 +14,14 @@
 #include "game/config/MiniGameConfig.h"
 #include "game/config/PlayerConfig.h"
 #include "game/config/SensitiveWordConfig.h"
-#include "game/replayactions/BuyGacha.h"
-#include "game/replayactions/ClaimAdEnergy.h"
-#include "game/replayactions/ClaimDailyShareGacha.h"
-#include "game/replayactions/ClaimMinigameEnergy.h"
-#include "game/replayactions/ClaimOneTimeFreeEnergy.h"
-#include "game/replayactions/ClaimShareEnergy.h"
-#include "game/replayactions/RefillDailyEnergy.h"
-#include "game/replayactions/SetPetName.h"
+#include "game/replayactions/items/BuyGacha.h"
+#include "game/replayactions/energy/ClaimAdEnergy.h"
+#include "game/replayactions/items/ClaimDailyShareGacha.h"
+#include "game/replayactions/energy/ClaimMinigameEnergy.h"
+#include "game/replayactions/energy/ClaimOneTimeFreeEnergy.h"
+#include "game/replayactions/energy/ClaimShareEnergy.h"
+#include "game/replayactions/energy/RefillDailyEnergy.h"
+#include "game/replayactions/story/SetPetName.h"
 
 using namespace story_test;
 using Kestrix::BaseGame::ReplayAction;

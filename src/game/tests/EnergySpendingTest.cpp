@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "game/data/PlayerSave.h"
-#include "game/replayactions/EnergySpending.h"
+#include "game/replayactions/energy/EnergySpending.h"
 
 using LnF::Game::Data::PlayerSave;
 using LnF::ReplayActions::EnergySpending;

@@ -30,7 +30,7 @@
 #include "foundation/world/PlayerDataFactory.h"
 #include "foundation/login/PlayerPreferenceDTO.h"
 #include "foundation/records/SerializableDataLibrary.h"
-#include "foundation/util/EventCenter.h"
+#include "foundation/util/events/EventCenter.h"
 #include "game/data/LNFPlayerDataFactory.h"
 #include "game/facade/DataCenter.h"
 #include "game/facade/FacadeServices.h"

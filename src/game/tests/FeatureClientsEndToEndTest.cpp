@@ -30,7 +30,7 @@
 #include "game/facade/DeviceIdHelper.h"
 #include "game/message/CommonMessageHandler.h"
 #include "game/replayactionhandlers/ItemIdConst.h"
-#include "game/replayactions/RefillDailyEnergy.h"
+#include "game/replayactions/energy/RefillDailyEnergy.h"
 #include "game/save/GameConfigLoader.h"
 #include "server/GameServer.h"
 #include "server/ServerRecords.h"

@@ -10,8 +10,8 @@
 #include "StoryWorld.h"
 #include "foundation/errors/BaseActionException.h"
 #include "game/config/SensitiveWordConfig.h"
-#include "game/replayactions/SetPetName.h"
-#include "game/replayactions/SetPetNameHandle.h"
+#include "game/replayactions/story/SetPetName.h"
+#include "game/replayactions/story/SetPetNameHandle.h"
 
 using namespace story_test;
 using LnF::ReplayActions::SetPetName;

@@ -12,10 +12,10 @@
 #include "StoryWorld.h"
 #include "game/config/MiniGameConfig.h"
 #include "game/config/PlayerConfig.h"
-#include "game/replayactions/ClaimDailyShareGacha.h"
-#include "game/replayactions/ClaimMinigameEnergy.h"
-#include "game/replayactions/ClaimShareEnergy.h"
-#include "game/replayactions/RefillDailyEnergy.h"
+#include "game/replayactions/items/ClaimDailyShareGacha.h"
+#include "game/replayactions/energy/ClaimMinigameEnergy.h"
+#include "game/replayactions/energy/ClaimShareEnergy.h"
+#include "game/replayactions/energy/RefillDailyEnergy.h"
 
 using namespace story_test;
 using LnF::Game::Config::MiniGameConfig;

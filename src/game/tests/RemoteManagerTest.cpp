@@ -4,8 +4,8 @@
 
 #include "FacadeTestSupport.h"
 #include "engine/time/Time.h"
-#include "game/replayactions/ClaimAdEnergy.h"
-#include "game/replayactions/ReadCommandList.h"
+#include "game/replayactions/energy/ClaimAdEnergy.h"
+#include "game/replayactions/story/ReadCommandList.h"
 #include "game/save/GameConfigLoader.h"
 
 namespace facade_test {

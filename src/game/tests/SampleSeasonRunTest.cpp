@@ -16,7 +16,7 @@
 #include "engine/text/Format.h"
 #include "foundation/errors/BaseActionException.h"
 #include "game/data/ProgressionSnapshot.h"
-#include "game/replayactions/UpdatePlayerProgression.h"
+#include "game/replayactions/story/UpdatePlayerProgression.h"
 
 using namespace story_test;
 using engine::text::Format;

@@ -11,11 +11,11 @@
 #include "foundation/login/Cheat.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "game/data/ProgressionSnapshot.h"
-#include "game/replayactions/ReadCommandList.h"
-#include "game/replayactions/SwitchEpisode.h"
-#include "game/replayactions/UnlockedInvitedSecretScene.h"
-#include "game/replayactions/UpdateCollection.h"
-#include "game/replayactions/UpdatePlayerProgression.h"
+#include "game/replayactions/story/ReadCommandList.h"
+#include "game/replayactions/story/SwitchEpisode.h"
+#include "game/replayactions/story/UnlockedInvitedSecretScene.h"
+#include "game/replayactions/items/UpdateCollection.h"
+#include "game/replayactions/story/UpdatePlayerProgression.h"
 #include "game/responsedtos/StoryCommandDetailsDTO.h"
 
 using namespace Kestrix::BaseGame;

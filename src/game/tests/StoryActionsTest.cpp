@@ -9,10 +9,10 @@
 #include "StoryWorld.h"
 #include "foundation/login/Cheat.h"
 #include "game/data/ProgressionSnapshot.h"
-#include "game/replayactions/SwitchEpisode.h"
-#include "game/replayactions/UnlockedInvitedSecretScene.h"
-#include "game/replayactions/UpdateCollection.h"
-#include "game/replayactions/UpdatePlayerProgression.h"
+#include "game/replayactions/story/SwitchEpisode.h"
+#include "game/replayactions/story/UnlockedInvitedSecretScene.h"
+#include "game/replayactions/items/UpdateCollection.h"
+#include "game/replayactions/story/UpdatePlayerProgression.h"
 
 using namespace story_test;
 using LnF::Game::Data::ProgressionRecord;

@@ -12,9 +12,9 @@
 #include "StoryWorld.h"
 #include "foundation/errors/BaseActionException.h"
 #include "foundation/login/Cheat.h"
-#include "game/replayactions/SwitchEpisode.h"
-#include "game/replayactions/UpdateCollection.h"
-#include "game/replayactions/UpdatePlayerProgression.h"
+#include "game/replayactions/story/SwitchEpisode.h"
+#include "game/replayactions/items/UpdateCollection.h"
+#include "game/replayactions/story/UpdatePlayerProgression.h"
 
 using namespace story_test;
 using Kestrix::BaseGame::BaseActionException;

@@ -7,8 +7,8 @@
 
 #include "StoryFixture.h"
 #include "foundation/errors/BaseActionException.h"
-#include "game/replayactions/UpdateCollectionHandler.h"
-#include "game/replayactions/UpdatePlayerProgressionHandler.h"
+#include "game/replayactions/items/UpdateCollectionHandler.h"
+#include "game/replayactions/story/UpdatePlayerProgressionHandler.h"
 
 using Kestrix::BaseGame::BaseActionException;
 using LnF::ReplayActions::UpdateCollectionHandler;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/util/CountableSet.h"
-#include "foundation/util/TwoKeyDictionary.h"
+#include "foundation/util/helpers/CountableSet.h"
+#include "foundation/util/helpers/TwoKeyDictionary.h"
 
 namespace {
 

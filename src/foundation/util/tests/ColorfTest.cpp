@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/text/Utf.h"
-#include "foundation/util/Colorf.h"
-#include "foundation/util/UnicodeCharacters.h"
+#include "foundation/util/helpers/Colorf.h"
+#include "foundation/util/helpers/UnicodeCharacters.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "foundation/util/CyclicBuffer.h"
-#include "foundation/util/FlowGraph.h"
+#include "foundation/util/helpers/CyclicBuffer.h"
+#include "foundation/util/events/FlowGraph.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/util/DateTimeUtils.h"
+#include "foundation/util/helpers/DateTimeUtils.h"
 
 namespace {
 

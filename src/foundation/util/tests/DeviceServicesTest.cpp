@@ -14,13 +14,13 @@
 #include "engine/io/File.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/tests/TestSupport.h"
-#include "foundation/util/GameInfo.h"
-#include "foundation/util/LoggedVibrator.h"
-#include "foundation/util/NormalNotificationData.h"
-#include "foundation/util/NotificationManager.h"
-#include "foundation/util/RandomMessageNotificationData.h"
-#include "foundation/util/VibrationManager.h"
-#include "foundation/util/VibrationToggle.h"
+#include "foundation/util/device/GameInfo.h"
+#include "foundation/util/device/LoggedVibrator.h"
+#include "foundation/util/device/NormalNotificationData.h"
+#include "foundation/util/device/NotificationManager.h"
+#include "foundation/util/device/RandomMessageNotificationData.h"
+#include "foundation/util/device/VibrationManager.h"
+#include "foundation/util/device/VibrationToggle.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "foundation/util/EventCenter.h"
+#include "foundation/util/events/EventCenter.h"
 
 namespace eventtest {
 

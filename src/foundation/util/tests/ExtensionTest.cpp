@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tests/TestSupport.h"
-#include "foundation/util/Extension.h"
+#include "foundation/util/helpers/Extension.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "foundation/util/EventCenter.h"
-#include "foundation/util/GameInputManager.h"
-#include "foundation/util/TouchInput.h"
+#include "foundation/util/events/EventCenter.h"
+#include "foundation/util/device/GameInputManager.h"
+#include "foundation/util/device/TouchInput.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/tests/TestSupport.h"
 #include "foundation/plainjson/PlainJsonRegistration.h"
 #include "foundation/base/ShareLog.h"
-#include "foundation/util/CustomProjectSettings.h"
-#include "foundation/util/JsonUtilityHelper.h"
-#include "foundation/util/LocalIShareLogDelegate.h"
+#include "foundation/util/helpers/CustomProjectSettings.h"
+#include "foundation/util/helpers/JsonUtilityHelper.h"
+#include "foundation/util/helpers/LocalIShareLogDelegate.h"
 
 namespace settingstest {
 

@@ -3,7 +3,7 @@
 #include <numeric>
 #include <vector>
 
-#include "foundation/util/MathUtils.h"
+#include "foundation/util/helpers/MathUtils.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "engine/routine/Routine.h"
 #include "engine/tests/TestSupport.h"
 #include "engine/time/Time.h"
-#include "foundation/util/RoutineHelper.h"
-#include "foundation/util/RoutineManager.h"
-#include "foundation/util/TaskExtensions.h"
-#include "foundation/util/WebRequestAwaiter.h"
+#include "foundation/util/routines/RoutineHelper.h"
+#include "foundation/util/routines/RoutineManager.h"
+#include "foundation/util/routines/TaskExtensions.h"
+#include "foundation/util/routines/WebRequestAwaiter.h"
 
 namespace {
 

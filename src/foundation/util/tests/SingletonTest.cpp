@@ -9,11 +9,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tests/TestSupport.h"
-#include "foundation/util/PatternSingleton.h"
-#include "foundation/util/SingleComponent.h"
-#include "foundation/util/SingleComponentAuto.h"
-#include "foundation/util/SingleInter.h"
-#include "foundation/util/Singleton.h"
+#include "foundation/util/singletons/PatternSingleton.h"
+#include "foundation/util/singletons/SingleComponent.h"
+#include "foundation/util/singletons/SingleComponentAuto.h"
+#include "foundation/util/singletons/SingleInter.h"
+#include "foundation/util/singletons/Singleton.h"
 
 namespace singletontest {
 

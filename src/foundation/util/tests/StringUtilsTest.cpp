@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/tests/TestSupport.h"
-#include "foundation/util/StringUtils.h"
+#include "foundation/util/helpers/StringUtils.h"
 
 namespace {
 

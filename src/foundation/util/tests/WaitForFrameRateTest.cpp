@@ -7,7 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/time/VirtualClock.h"
-#include "foundation/util/WaitForFrameRate.h"
+#include "foundation/util/routines/WaitForFrameRate.h"
 
 namespace {
 

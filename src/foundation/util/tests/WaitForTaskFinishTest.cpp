@@ -11,8 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
-#include "foundation/util/LockFreeHandlerList.h"
-#include "foundation/util/WaitForTaskFinish.h"
+#include "foundation/util/events/LockFreeHandlerList.h"
+#include "foundation/util/routines/WaitForTaskFinish.h"
 
 namespace {
 

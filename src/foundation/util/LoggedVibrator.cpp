@@ -1,9 +1,0 @@
-#include "foundation/util/LoggedVibrator.h"
-
-#include "engine/device/Log.h"
-
-namespace Framework::Utils {
-
-void LoggedVibrator::Vibrate() { engine::Log::Info(kLogLine); }
-
-}  // namespace Framework::Utils
