@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/device/Screen.h"
 #include "engine/render/GUI.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 

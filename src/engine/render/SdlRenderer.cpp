@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Log.h"
+#include "engine/device/Screen.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/BoxBlur.h"
 #include "engine/render/Camera.h"
@@ -17,11 +18,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureLoader.h"
+#include "engine/ui/canvas/Canvas.h"
 
 namespace engine {
 
@@ -150,7 +151,7 @@ void SdlRenderer::Resize(int width, int height) {
   SyncScreenSize();
 }
 
-void SdlRenderer::SyncScreenSize() { Screen::SetSize(width(), height()); }
+void SdlRenderer::SyncScreenSize() { Screen::SetResolution(width(), height()); }
 
 void SdlRenderer::Render() {
   if (!m_renderer) return;
@@ -168,8 +169,15 @@ void SdlRenderer::Render() {
     if (ta != tb) return ta;
     return a->depth() < b->depth();
   });
-  for (Camera* camera : cameras) DrawCamera(*camera);
+  // The canvases sort camera-space ones by their camera's depth.
+  Canvas::SetCameraDepthSource([](const Component* c) {
+    const auto* camera = dynamic_cast<const Camera*>(c);
+    return camera ? camera->depth() : 0.0f;
+  });
+  std::vector<CanvasDrawList> canvases = Canvas::CollectDrawList();
+  for (Camera* camera : cameras) DrawCamera(*camera, canvases);
   SDL_SetRenderTarget(m_renderer, nullptr);
+  DrawOverlays(canvases);
   DrawGui();
 }
 
@@ -177,7 +185,7 @@ void SdlRenderer::Present() {
   if (m_window && m_renderer) SDL_RenderPresent(m_renderer);
 }
 
-void SdlRenderer::DrawCamera(Camera& camera) {
+void SdlRenderer::DrawCamera(Camera& camera, const std::vector<CanvasDrawList>& canvases) {
   int w = camera.pixelWidth();
   int h = camera.pixelHeight();
   if (w <= 0 || h <= 0) return;
@@ -187,7 +195,7 @@ void SdlRenderer::DrawCamera(Camera& camera) {
     if (!target) return;
   }
   std::vector<Item> items;
-  Collect(camera, w, h, items);
+  Collect(camera, w, h, canvases, items);
 
   BlurEffect* blur = camera.GetComponent<BlurEffect>();
   if (blur && blur->isActiveAndEnabled() && blur->blurSize() > 0.0f) {
@@ -204,7 +212,8 @@ void SdlRenderer::DrawCamera(Camera& camera) {
   for (const Item& item : items) DrawItem(item);
 }
 
-void SdlRenderer::Collect(Camera& camera, int width, int height, std::vector<Item>& items) {
+void SdlRenderer::Collect(Camera& camera, int width, int height,
+                          const std::vector<CanvasDrawList>& canvases, std::vector<Item>& items) {
   float halfHeight = camera.orthographicSize();
   float halfWidth = halfHeight * camera.aspect();
   if (!(halfHeight > 0.0f) || !(halfWidth > 0.0f)) return;
@@ -292,6 +301,31 @@ void SdlRenderer::Collect(Camera& camera, int width, int height, std::vector<Ite
     }
   }
 
+  // A camera-space canvas fills the camera's view at its plane distance, sorted
+  // among the world's renderers by that distance.
+  for (const CanvasDrawList& list : canvases) {
+    if (list.renderMode != RenderMode::ScreenSpaceCamera || list.camera != &camera) continue;
+    if (!list.canvas || !camera.Draws(list.canvas->gameObject()->layer())) continue;
+    if (list.planeDistance < camera.nearClipPlane() || list.planeDistance > camera.farClipPlane()) continue;
+    if (list.screenWidth <= 0 || list.screenHeight <= 0) continue;
+    float sx = static_cast<float>(width) / list.screenWidth;
+    float sy = static_cast<float>(height) / list.screenHeight;
+    for (const DrawBatch& batch : list.batches) {
+      Item item;
+      item.layerValue = SortingLayers::ValueOf("Default");
+      item.order = list.sortingOrder;
+      item.distance = list.planeDistance;
+      item.sequence = sequence++;
+      item.texture = batch.texture;
+      item.indices = batch.indices;
+      item.vertices.reserve(batch.vertices.size());
+      for (const ScreenVertex& v : batch.vertices) {
+        item.vertices.push_back({v.position.x * sx, v.position.y * sy, v.color, v.uv.x, v.uv.y});
+      }
+      items.push_back(std::move(item));
+    }
+  }
+
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
     if (a.order != b.order) return a.order < b.order;
@@ -361,6 +395,23 @@ void SdlRenderer::DrawBlurred(Camera& camera, SDL_Texture* target, int width, in
                                                                               : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(m_renderer, blurred, nullptr, nullptr);
   SDL_DestroyTexture(blurred);
+}
+
+void SdlRenderer::DrawOverlays(const std::vector<CanvasDrawList>& canvases) {
+  // The list comes back to front. A camera-space canvas without a camera covers
+  // the screen like an overlay.
+  for (const CanvasDrawList& list : canvases) {
+    if (list.renderMode == RenderMode::ScreenSpaceCamera && list.camera) continue;
+    for (const DrawBatch& batch : list.batches) {
+      Item item;
+      item.texture = batch.texture;
+      item.indices = batch.indices;
+      for (const ScreenVertex& v : batch.vertices) {
+        item.vertices.push_back({v.position.x, v.position.y, v.color, v.uv.x, v.uv.y});
+      }
+      DrawItem(item);
+    }
+  }
 }
 
 void SdlRenderer::DrawGui() {

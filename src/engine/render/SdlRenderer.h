@@ -14,6 +14,7 @@ namespace engine {
 
 class Camera;
 class RenderTexture;
+struct CanvasDrawList;
 
 // Turns the scene's cameras, renderers and GUI pass into a picture through SDL2's
 // renderer: the software renderer into a picture when headless, the accelerated one
@@ -21,7 +22,8 @@ class RenderTexture;
 //
 // One frame: cameras with a target texture first, then the others, each group by
 // depth; per camera what it sees, back to front by sorting layer, order in layer and
-// distance (farther first); then the GUI pass in front of everything.
+// distance (farther first), a camera-space canvas among them at its plane distance;
+// then the overlay canvases; then the GUI pass in front of everything.
 class SdlRenderer {
  public:
   // A picture of width x height with no display.
@@ -71,8 +73,10 @@ class SdlRenderer {
 
   SdlRenderer() = default;
   void SyncScreenSize();
-  void DrawCamera(Camera& camera);
-  void Collect(Camera& camera, int width, int height, std::vector<Item>& items);
+  void DrawCamera(Camera& camera, const std::vector<CanvasDrawList>& canvases);
+  void Collect(Camera& camera, int width, int height, const std::vector<CanvasDrawList>& canvases,
+               std::vector<Item>& items);
+  void DrawOverlays(const std::vector<CanvasDrawList>& canvases);
   void DrawItem(const Item& item);
   void DrawBlurred(Camera& camera, SDL_Texture* target, int width, int height, float size,
                    int iterations, int downsample, const std::vector<Item>& items);

@@ -17,7 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/render/ScreenFade.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Shader.h"
