@@ -345,11 +345,13 @@ TEST(FacadeEndToEndTest, ALineTheServerNeverSendsEndsWithTheAlert) {
   SeasonRun run;
   run.Login();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  for (int i = 0; i < 4; ++i)
+  // Every attempt of the read, the first and the remote manager's 5 resends,
+  // with room for the other channel's requests that meet a fault first.
+  for (int i = 0; i < 16; ++i)
     run.server->Faults().Add({LnF::Server::FaultKind::Delay, "/action", false, std::chrono::seconds(30)});
   run.clock->SetFrameSeconds(1.0);
   auto task = run.Center().ReadDetailCommand(1, 1, 105);
-  ASSERT_TRUE(run.FramesUntil([&] { return task->Finished(); }, 1000));
+  ASSERT_TRUE(run.FramesUntil([&] { return task->Finished(); }, 2000));
   EXPECT_EQ(task->Value(), nullptr);
   ASSERT_EQ(run.alert->codes.size(), 1u);
   EXPECT_NE(run.alert->codes[0], 0);
