@@ -44,13 +44,6 @@ int64_t InvitedFriends(GameSession& s) {
 
 LnF::Game::Data::PlayerProgression& Progression() { return *DataCenter::Instance().PlayerProgression()->Writer(); }
 
-// The record's JSON object in one line.
-std::string Tree(const Kestrix::BaseGame::SerializableDataBase* record) {
-  Nullable<engine::json::JsonValue> tree;
-  Kestrix::BaseGame::SerializableDataLibrary::Instance()->SerializeToJsonObject(record, tree);
-  return tree ? tree->ToString(false) : "none";
-}
-
 // The local mirror's progression file, in the same one-line form.
 std::string MirroredProgression() {
   std::string text, error;
@@ -63,7 +56,7 @@ std::string ServerProgression(GameSession& s) {
   auto profile = s.ServerProfile();
   const auto* record =
       profile->gameData->gameDataList->Find(LnF::Game::Data::PlayerProgressionProxy::DefaultProxyTypeKey);
-  return record ? Tree(record->get()) : "none";
+  return record ? RecordTree(record->get()) : "none";
 }
 
 // The "platform" of the first posted action of that class, as written.
@@ -154,7 +147,7 @@ TEST(ClientFaultsEndToEndTest, AStepRefusedAfterAFatalStopIsNotReportedAsDone) {
       [&] { return s.remote->ActionWorker()->Mode() == RemoteServiceActionWorker::WorkMode::Error; }, 100));
   EXPECT_EQ(s.Seen("ClientDisconnected"), 1u);
   const size_t steps = s.http->Count("UpdatePlayerProgression");
-  const std::string before = Tree(&Progression());
+  const std::string before = RecordTree(&Progression());
 
   // The stopped worker refuses the next step before its pre-handler runs.
   read(taken);
@@ -162,7 +155,7 @@ TEST(ClientFaultsEndToEndTest, AStepRefusedAfterAFatalStopIsNotReportedAsDone) {
   ASSERT_FALSE(s.alert->codes.empty());
   EXPECT_EQ(s.alert->codes.back(), kDropped);
   EXPECT_EQ(Progression().currentCommandId, taken) << "the story must not pass the line";
-  EXPECT_EQ(Tree(&Progression()), before);
+  EXPECT_EQ(RecordTree(&Progression()), before);
   EXPECT_EQ(failures, 0);
   s.alert->PressAll();
   EXPECT_EQ(failures, 1) << "the alert's button runs the failure callback";
@@ -187,7 +180,7 @@ TEST(ClientFaultsEndToEndTest, ADiscardedStepLeavesNoTraceInTheMirrorAfterTheNex
                                                      nullptr);
   ASSERT_EQ(answers, std::vector<Result>{Result::SUCCESS});
   ASSERT_NE(Progression().currentCommandId, start);
-  EXPECT_EQ(MirroredProgression(), Tree(&Progression())) << "the step is mirrored at once";
+  EXPECT_EQ(MirroredProgression(), RecordTree(&Progression())) << "the step is mirrored at once";
   ASSERT_TRUE(s.FramesUntil([&] { return s.server->Faults().Pending() < 3 && s.curl->PendingCount() == 0; }, 100));
   s.server->Faults().Clear();
 
@@ -196,7 +189,7 @@ TEST(ClientFaultsEndToEndTest, ADiscardedStepLeavesNoTraceInTheMirrorAfterTheNex
   ASSERT_FALSE(testing::Test::HasFatalFailure());
   EXPECT_EQ(Progression().currentCommandId, start);
   EXPECT_EQ(ServerProgression(s), server);
-  EXPECT_EQ(Tree(&Progression()), server);
+  EXPECT_EQ(RecordTree(&Progression()), server);
   EXPECT_EQ(MirroredProgression(), server) << "the mirror kept the discarded step";
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,14 @@ using Kestrix::ClientSDK::PlayerMessageActionClientExtension;
 using Kestrix::ClientSDK::RemoteActionHttpCallback;
 using Kestrix::ClientSDK::RemoteServiceNetOptions;
 
+// A record's JSON object in one line, the form the client's, the server's and
+// the mirrored records are compared in.
+inline std::string RecordTree(const Kestrix::BaseGame::SerializableDataBase* record) {
+  Nullable<engine::json::JsonValue> tree;
+  Kestrix::BaseGame::SerializableDataLibrary::Instance()->SerializeToJsonObject(record, tree);
+  return tree ? tree->ToString(false) : "none";
+}
+
 // The engine's transport, with every posted body kept.
 class RecordingHttp : public IRemoteActionHttp {
  public:
@@ -65,23 +75,27 @@ class RecordingHttp : public IRemoteActionHttp {
 
 class GameSession {
  public:
-  static constexpr double kFrameSeconds = 0.5;
+  // Writes the configuration document the server loads into its folder; none: the shipped one.
+  using Document = std::function<std::filesystem::path(const std::filesystem::path& serverFolder)>;
 
-  GameSession() {
+  // Half-second frames by default: every frame is a worker tick, and minutes of play stay quick.
+  explicit GameSession(const Document& document = nullptr, double frameSeconds = 0.5) : frameSeconds(frameSeconds) {
     shipped::Prepare();
     previousPersistent = engine::DataFolders::Persistent();
     previousReadOnly = engine::DataFolders::ReadOnlyData();
     engine::DataFolders::SetPersistent(client.path());
     engine::DataFolders::SetReadOnlyData(shipped::ContentDir());
     engine::PlayerPrefs::Reload();
-    // Half-second frames: every frame is a worker tick, and minutes of play stay quick.
-    runtime = std::make_unique<engine::Engine>(std::make_unique<engine::VirtualClock>(kFrameSeconds));
+    auto owned = std::make_unique<engine::VirtualClock>(frameSeconds);
+    clock = owned.get();
+    runtime = std::make_unique<engine::Engine>(std::move(owned));
     serverNow = engine::Time::UnixSeconds();
 
     LnF::Server::ServerOptions options;
     options.dataDir = serverData.path();
     options.settings = Kestrix::BaseGame::DeploymentSettings::Current();
-    options.configDocument = shipped::ContentDir() / "GameConfig" / "config_all.json";
+    options.configDocument =
+        document ? document(serverData.path()) : shipped::ContentDir() / "GameConfig" / "config_all.json";
     options.clock = [this] { return serverNow.load(); };
     server = std::make_unique<LnF::Server::GameServer>(std::move(options));
     server->Start();
@@ -122,16 +136,17 @@ class GameSession {
     if (curl->PendingCount() > 0) curl->Wait(2);
   }
   template <class Done>
-  bool FramesUntil(Done done, int limit = 2000) {
+  bool FramesUntil(Done done, int limit = 4000) {
     for (int i = 0; i < limit && !done(); ++i) Frame();
     return done();
   }
   void Seconds(int seconds) {
-    for (int i = 0; i < seconds / kFrameSeconds; ++i) Frame();
+    for (int i = 0; i < seconds / frameSeconds; ++i) Frame();
   }
 
-  // As the flow hub logs in, here with the given device's profile.
-  void Login(const std::string& deviceId = Lanternfall::DeviceIdHelper::GetDeviceId()) {
+  // As the flow hub logs in, here with the given device's profile; then,
+  // unless told otherwise, until the first message pull was answered.
+  void Login(const std::string& deviceId = Lanternfall::DeviceIdHelper::GetDeviceId(), bool untilFirstPull = true) {
     Kestrix::BaseGame::PlayerDataFactory::SetInstance(std::make_shared<LnF::Game::Data::LNFPlayerDataFactory>());
     remote->GameConfigLoader()->LoadFromLocalSave(false, &LnF::Game::GameConfigLoader::ReadShippedDocument);
     int code = 0;
@@ -148,6 +163,7 @@ class GameSession {
         nullptr, 120);
     ASSERT_TRUE(FramesUntil([&] { return answered; })) << "no login answer";
     ASSERT_EQ(code, 0);
+    if (!untilFirstPull) return;
     // The first message pull leaves within a second of connecting.
     const size_t pulls = http->Count("PullMessagesAction");
     ASSERT_TRUE(FramesUntil([&] { return http->Count("PullMessagesAction") > pulls && Idle(); }))
@@ -163,6 +179,9 @@ class GameSession {
     return curl->PendingCount() == 0;
   }
 
+  DataCenter& Center() { return DataCenter::Instance(); }
+  DataPlayer& Player() { return Center().GetDataPlayer(); }
+  Kestrix::BaseGame::PlayerData& ClientData() { return *Center().CurrentPlayerData(); }
   const std::string& ProfileId() { return *remote->DataContext()->ProfileId; }
   std::shared_ptr<LnF::Server::ServerProfileRecord> ServerProfile() { return server->Service().Profile(ProfileId()); }
   int64_t ClientEnergy() {
@@ -205,6 +224,8 @@ class GameSession {
   engine::test::TempDir client;
   engine::test::TempDir serverData;
   std::atomic<int64_t> serverNow{0};
+  double frameSeconds;
+  engine::VirtualClock* clock = nullptr;
   std::unique_ptr<engine::Engine> runtime;
   std::unique_ptr<LnF::Server::GameServer> server;
   std::shared_ptr<engine::net::CurlHttpClient> curl = std::make_shared<engine::net::CurlHttpClient>();
