@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "clientsdk/worker/RemoteServiceActionWorker.h"
 #include "engine/device/Log.h"
 #include "engine/text/Format.h"
 #include "foundation/errors/BaseActionException.h"
@@ -11,7 +12,6 @@
 #include "game/exceptions/CEC_Item.h"
 #include "game/exceptions/CEC_Player.h"
 #include "game/exceptions/CEC_Progression.h"
-#include "clientsdk/worker/RemoteServiceActionWorker.h"
 #include "game/facade/DataCenter.h"
 #include "game/facade/FacadeServices.h"
 #include "game/facade/RemoteManager.h"
