@@ -2,6 +2,7 @@
 // story object's template, which the flow hub instantiates.
 #include "engine/assets/AssetDecodeContext.h"
 #include "engine/assets/AssetTypeRegistry.h"
+#include "story/graph/Node.h"
 #include "story/graph/Story.h"
 #include "story/loader/StoryDocumentLoader.h"
 
