@@ -42,7 +42,26 @@ Views DecodeSettings(const AssetDecodeContext& c) {
   return views;
 }
 
+// Textures are PNG. The header is checked here, so a damaged file declaring a huge
+// picture is refused before the decoder allocates for it.
+constexpr uint32_t MaxTextureSide = 8192;
+
+void CheckPngHeader(const std::string& p, const AssetDecodeContext& c) {
+  static const char signature[] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (p.size() < 24 || p.compare(0, 8, signature, 8) != 0 || p.compare(12, 4, "IHDR") != 0)
+    c.Fail("not a PNG picture");
+  auto be32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(p[at + i]);
+    return v;
+  };
+  const uint32_t width = be32(16), height = be32(20);
+  if (width == 0 || height == 0 || width > MaxTextureSide || height > MaxTextureSide)
+    c.Fail("a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is out of range");
+}
+
 Views DecodeTexture(const AssetDecodeContext& c) {
+  CheckPngHeader(c.payload(), c);
   std::vector<uint8_t> bytes(c.payload().begin(), c.payload().end());
   std::string error;
   auto texture = TextureLoader::TryDecode(bytes, c.entry().name, error);

@@ -32,10 +32,12 @@ class ComponentTypeRegistry {
   template <class T>
   static void Register(std::string name, std::map<std::string, TypedSetter<T>> fields) {
     ComponentType type{std::move(name), [](GameObject& o) -> Component* { return o.AddComponent<T>(); }, {}};
-    for (auto& [field, set] : fields)
-      type.fields.emplace(field, [set](Component& c, const json::JsonValue& v, const AssetDecodeContext& ctx) {
+    for (auto& field : fields) {
+      TypedSetter<T> set = std::move(field.second);
+      type.fields.emplace(field.first, [set](Component& c, const json::JsonValue& v, const AssetDecodeContext& ctx) {
         set(static_cast<T&>(c), v, ctx);
       });
+    }
     Register(std::move(type));
   }
 };

@@ -241,6 +241,12 @@ TEST_F(AssetBundleTest, DamagedPayloadsFailTheirAssetAndLeaveNothingBehind) {
   };
   const std::vector<Case> cases{
       {"bad png", "Texture2D", Png(4, 4).substr(0, 30), "not a picture"},
+      {"not a png", "Texture2D", "GIF89a" + std::string(40, '\0'), "not a PNG"},
+      {"png declaring a huge picture", "Texture2D", [] {
+         std::string p = Png(4, 4);
+         p.replace(16, 4, std::string("\x00\x10\x00\x00", 4));
+         return p;
+       }(), "out of range"},
       {"bad wav", "AudioClip", Wav(10).substr(0, 50), "WAV"},
       {"settings not json", "Settings", "{", "not JSON"},
       {"settings not an object", "Settings", "[1]", "not an object"},
