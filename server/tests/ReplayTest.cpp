@@ -158,10 +158,11 @@ TEST(ServerReplayTest, RefusedBatchesChangeNothing) {
     std::string body;
     httplib::Headers headers;
     std::vector<int32_t> codes;
+    int32_t error = 0;  // the answer's own code, for a body the server does not read
   };
   const std::vector<Case> cases = {
-      {"bad signature", good, {{"s-sid", s.sessionId}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(good + "x")}}, {0x1008, 0x1008}},
-      {"no signature", good, {{"s-sid", s.sessionId}, {"s-chn", "OrderPlayer"}}, {0x1008, 0x1008}},
+      {"bad signature", good, {{"s-sid", s.sessionId}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(good + "x")}}, {}, 0x1008},
+      {"no signature", good, {{"s-sid", s.sessionId}, {"s-chn", "OrderPlayer"}}, {}, 0x1008},
       {"unknown session", unknownSession, {{"s-sid", stranger}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(unknownSession)}}, {0x6008, 0x6008}},
       {"body of another session", good, {{"s-sid", stranger}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(good)}}, {0x600B, 0x600B}},
       {"no session", good, {{"s-sid", ""}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(good)}}, {0x600E, 0x600E}},
@@ -175,7 +176,7 @@ TEST(ServerReplayTest, RefusedBatchesChangeNothing) {
     ASSERT_TRUE(result) << c.name;
     auto reply = SerializableDataLibrary::Instance()->SerializeFromJsonString<RunActionResponseDTO>(result->body);
     ASSERT_NE(reply, nullptr) << c.name;
-    EXPECT_EQ(reply->ErrorCode, 0) << c.name;
+    EXPECT_EQ(reply->ErrorCode, c.error) << c.name;
     EXPECT_EQ(WireClient::Codes(*reply), c.codes) << c.name;
     EXPECT_EQ(f.StoredText(s.profileId), before) << c.name;
   }
