@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -143,6 +144,9 @@ void GameServer::Start() {
   port = bound;
   faults.Rearm();
   h->thread = std::thread([&server] { server.listen_after_bind(); });
+  // httplib's stop() does nothing before the loop runs, so a Stop right after
+  // Start would leave the loop in accept for ever.
+  for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http = std::move(h);
 }
 

@@ -128,11 +128,14 @@ class GuardedHttpServer::Connection : public httplib::Stream {
   void Close(bool drain) {
     shutdown(sock, SHUT_WR);
     if (drain) {
+      // Bounded: a client that keeps sending gets a reset instead.
       Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
       char scratch[16384];
-      while (Clock::now() < until && Poll(POLLIN, kSliceMs)) {
+      size_t drained = 0;
+      while (Clock::now() < until && drained < (1u << 20) && Poll(POLLIN, kSliceMs)) {
         ssize_t n = recv(sock, scratch, sizeof scratch, 0);
         if (n <= 0 && !(n < 0 && errno == EINTR)) break;
+        if (n > 0) drained += static_cast<size_t>(n);
       }
     }
     ::close(sock);

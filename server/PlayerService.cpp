@@ -249,6 +249,11 @@ std::string PlayerService::Login(const std::string& body, const RequestHeaders& 
     if (!request) Refuse(Code(SessionServiceExceptionCode::LoginActionInvalid), "The body is not a login request");
 
     auto slot = store.SlotOfDevice(token.platform, token.deviceId, true);
+    // Swept once this login lets go of its slot.
+    struct Sweep {
+      PlayerService& service;
+      ~Sweep() { service.store.DropIdle(service.IdleTime()); }
+    } sweep{*this};
     std::lock_guard lock(slot->mutex);
     std::shared_ptr<ServerProfileRecord> stored;
     try {
@@ -319,7 +324,6 @@ std::string PlayerService::Login(const std::string& body, const RequestHeaders& 
     }
     slot->live = std::move(built);
     engine::Log::Info(std::string(kLog) + (created ? "new profile " : "login of ") + *profile->profileId);
-    store.DropIdle(IdleTime());
     return text;
   } catch (const BaseActionException& e) {
     engine::Log::Warning(std::string(kLog) + "login refused: " + e.what());

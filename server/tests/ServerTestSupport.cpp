@@ -218,6 +218,16 @@ ServerFixture::ServerFixture(std::filesystem::path document, std::shared_ptr<Pla
   server->Start();
 }
 
+ServerFixture::ServerFixture(std::function<void(LnF::Server::ServerOptions&)> tuneOptions)
+    : dataDir(NewDataDir()),
+      configDocument(std::filesystem::path(LNF_TEST_DATA_DIR) / "test_config.json"),
+      tune(std::move(tuneOptions)) {
+  if (!SerializableDataLibrary::Instance()) SerializableDataLibrary::CreateInsance();
+  PlayerDataFactory::SetInstance(std::make_shared<WalletFactory>());
+  server = std::make_unique<LnF::Server::GameServer>(Options());
+  server->Start();
+}
+
 ServerFixture::~ServerFixture() {
   server.reset();
   PlayerDataFactory::SetInstance(nullptr);
@@ -231,6 +241,7 @@ LnF::Server::ServerOptions ServerFixture::Options() const {
   options.settings = Settings();
   options.configDocument = configDocument;
   options.clock = clock ? clock : std::function<int64_t()>([this] { return now; });
+  if (tune) tune(options);
   return options;
 }
 
