@@ -252,7 +252,7 @@ std::string PlayerService::Login(const std::string& body, const RequestHeaders& 
     // Swept once this login lets go of its slot.
     struct Sweep {
       PlayerService& service;
-      ~Sweep() { service.store.DropIdle(service.IdleTime()); }
+      ~Sweep() { service.store.DropIdle(service.IdleTime(), service.options.maxLoadedProfiles); }
     } sweep{*this};
     std::lock_guard lock(slot->mutex);
     std::shared_ptr<ServerProfileRecord> stored;
@@ -589,7 +589,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
     answer = Reply(std::move(responses));
   }
   ApplyAfterBatch(afterBatch);
-  store.DropIdle(IdleTime());
+  store.DropIdle(IdleTime(), options.maxLoadedProfiles);
   return answer;
 }
 

@@ -158,7 +158,10 @@ std::shared_ptr<ServerProfileRecord> ProfileStore::ReadStored(const std::string&
 
 std::shared_ptr<ServerProfileRecord> ProfileStore::Load(Slot& slot) {
   slot.lastUse = Clock::now();
-  if (!slot.record && !slot.profileId.empty()) slot.record = ReadStored(slot.profileId);
+  if (!slot.record && !slot.profileId.empty()) {
+    slot.record = ReadStored(slot.profileId);
+    ++loaded;
+  }
   return slot.record;
 }
 
@@ -169,6 +172,7 @@ void ProfileStore::Put(const std::shared_ptr<Slot>& slot, std::shared_ptr<Server
   if (!engine::File::WriteAllAtomic(PathOf(*record->profileId), Serialize(*record), &error))
     throw std::runtime_error("cannot write the profile " + *record->profileId + ": " + error);
   slot->profileId = *record->profileId;
+  if (!slot->record) ++loaded;
   slot->record = std::move(record);
   slot->lastUse = Clock::now();
   std::lock_guard lock(indexMutex);
@@ -176,23 +180,39 @@ void ProfileStore::Put(const std::shared_ptr<Slot>& slot, std::shared_ptr<Server
 }
 
 void ProfileStore::Forget(Slot& slot) {
+  if (slot.record) --loaded;
   slot.record.reset();
   slot.live.reset();
 }
 
-void ProfileStore::DropIdle(Clock::duration idle) {
+void ProfileStore::DropIdle(Clock::duration idle, size_t maxLoaded) {
   std::vector<std::shared_ptr<Slot>> slots;
   Clock::time_point now = Clock::now();
+  const bool crowded = loaded > maxLoaded;
   {
     std::lock_guard lock(indexMutex);
-    if (now - lastSweep < std::chrono::seconds(1)) return;
+    if (!crowded && now - lastSweep < std::chrono::seconds(1)) return;
     lastSweep = now;
     for (const auto& [id, slot] : byId) slots.push_back(slot);
   }
+  std::vector<std::pair<Clock::time_point, std::shared_ptr<Slot>>> kept;
   for (const auto& slot : slots) {
     std::unique_lock lock(slot->mutex, std::try_to_lock);
-    if (!lock.owns_lock() || !slot->record || now - slot->lastUse < idle) continue;
-    Forget(*slot);
+    if (!lock.owns_lock() || !slot->record) continue;
+    if (now - slot->lastUse >= idle)
+      Forget(*slot);
+    else if (crowded)
+      kept.emplace_back(slot->lastUse, slot);
+  }
+  if (loaded <= maxLoaded) return;
+  // The least recently used go, down to nine tenths of the bound, so that the
+  // next sweep is a while away.
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t target = maxLoaded - maxLoaded / 10;
+  for (const auto& [used, slot] : kept) {
+    if (loaded <= target) break;
+    std::unique_lock lock(slot->mutex, std::try_to_lock);
+    if (lock.owns_lock() && slot->record && slot->lastUse == used) Forget(*slot);
   }
 }
 

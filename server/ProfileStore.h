@@ -7,6 +7,7 @@
 // at a time under that lock, so players never wait for each other. The index
 // (devices, sessions, referral codes) stays in memory; a profile's record and
 // its live session are read in when used and dropped again when idle.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -73,9 +74,10 @@ class ProfileStore {
   // so the next Load reads what the file still holds.
   void Put(const std::shared_ptr<Slot>& slot, std::shared_ptr<ServerProfileRecord> record);
   void Forget(Slot& slot);
-  // Drops the records and live sessions of slots unused for idle, skipping
-  // slots in use; at most once a second, however often it is called.
-  void DropIdle(Clock::duration idle);
+  // Drops the records and live sessions of slots unused for idle, and of the
+  // least recently used past maxLoaded, skipping slots in use. Idle ones are
+  // looked for at most once a second, however often it is called.
+  void DropIdle(Clock::duration idle, size_t maxLoaded);
   size_t LoadedCount() const;
 
   std::filesystem::path PathOf(const std::string& profileId) const;
@@ -104,6 +106,7 @@ class ProfileStore {
   std::map<std::string, Keys> keysOf;  // by profile id: what the index holds for it
   std::set<std::string> replacedSessions;
   Clock::time_point lastSweep = Clock::now();
+  std::atomic<size_t> loaded{0};
   std::vector<std::string> problems;
 };
 

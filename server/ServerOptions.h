@@ -51,8 +51,10 @@ struct ServerOptions {
   size_t trapFileBytes = 4 * 1024 * 1024;  // then "traps.jsonl" rolls over to "traps.1.jsonl"
   size_t trapWindow = 100;                 // the latest ones kept in memory
 
-  // Profiles not used for this long leave memory; the next request reads them back.
+  // Profiles not used for this long leave memory, and the least recently used
+  // ones past maxLoadedProfiles; the next request reads them back.
   double idleProfileSeconds = 120;
+  size_t maxLoadedProfiles = 1000;
 };
 
 }  // namespace LnF::Server

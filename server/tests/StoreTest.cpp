@@ -138,3 +138,18 @@ TEST(ServerStoreTest, IdleProfilesLeaveMemoryAndAreReadBackWhenUsed) {
   ASSERT_NE(again.login, nullptr);
   EXPECT_EQ(again.login->ProfileId, first.login->ProfileId);
 }
+
+TEST(ServerStoreTest, TheLeastRecentlyUsedProfilesLeaveMemoryPastTheBound) {
+  ServerFixture f([](LnF::Server::ServerOptions& o) { o.maxLoadedProfiles = 3; });
+  auto client = f.Client();
+  std::vector<Login> logins;
+  for (int i = 0; i < 7; ++i) {
+    logins.push_back(client.LoginAs("crowd-" + std::to_string(i)));
+    ASSERT_NE(logins.back().login, nullptr);
+    EXPECT_LE(f.server->Service().LoadedProfiles(), 3u) << i;
+  }
+  // The first player was dropped long ago and plays on from the file.
+  auto reply = client.Send(*logins.front().login->SessionId, {{Earn(1), f.now, 1}});
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(WireClient::Codes(*reply), (std::vector<int32_t>{0}));
+}
