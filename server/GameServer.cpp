@@ -142,6 +142,7 @@ void GameServer::Start() {
     throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(requestedPort) +
                              (requestedPort ? " (is another server using the port?)" : ""));
   port = bound;
+  server.WidenBacklog();
   faults.Rearm();
   h->thread = std::thread([&server] { server.listen_after_bind(); });
   // httplib's stop() does nothing before the loop runs, so a Stop right after

@@ -61,7 +61,7 @@ class GuardedHttpServer::Connection : public httplib::Stream {
   Connection(GuardedHttpServer& server, socket_t sock) : server(server), sock(sock) {}
 
   bool is_readable() const override { return begin < end || Poll(POLLIN, 0); }
-  bool is_writable() const override { return !done && Poll(POLLOUT, 0); }
+  bool is_writable() const override { return !done && Poll(POLLOUT, kWriteTimeoutMs); }
 
   ssize_t read(char* ptr, size_t size) override {
     if (done) return -1;
@@ -229,6 +229,11 @@ GuardedHttpServer::GuardedHttpServer(HttpLimits l) : limits(l) {
   // One worker per open connection, and a few to turn the ones past the cap away.
   size_t workers = limits.maxConnections + 8;
   new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+}
+
+void GuardedHttpServer::WidenBacklog() {
+  // Listening again on a listening socket only changes its backlog.
+  if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, 512);
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {

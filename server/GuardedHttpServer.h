@@ -39,6 +39,9 @@ class GuardedHttpServer : public httplib::Server {
   bool Refuse(const httplib::Request& request, httplib::Response& response, int status, const std::string& text);
 
   size_t OpenConnections() const { return openConnections; }
+  // After a bind: httplib listens with a backlog of 5, so a burst of new
+  // connections would see some of theirs reset before they are accepted.
+  void WidenBacklog();
 
   class Connection;
 

@@ -105,25 +105,28 @@ class PeakMemory {
   std::thread sampler;
 };
 
-std::string Gzip(size_t zeros) {
+// A gzip stream of text followed by zeros zero bytes, made a megabyte at a time.
+std::string Gzip(const std::string& text, size_t zeros = 0) {
   z_stream z{};
   deflateInit2(&z, 9, Z_DEFLATED, 16 + 15, 9, Z_DEFAULT_STRATEGY);
-  std::string in(1 << 20, '\0');
+  const std::string block(1 << 20, '\0');
   std::string out;
   char buffer[1 << 16];
-  for (size_t left = zeros; left > 0 || z.avail_in > 0;) {
-    if (z.avail_in == 0) {
-      size_t n = std::min(left, in.size());
-      z.next_in = reinterpret_cast<Bytef*>(in.data());
-      z.avail_in = static_cast<uInt>(n);
-      left -= n;
-    }
+  auto feed = [&](const char* data, size_t size, bool last) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    z.avail_in = static_cast<uInt>(size);
     do {
       z.next_out = reinterpret_cast<Bytef*>(buffer);
       z.avail_out = sizeof buffer;
-      deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
       out.append(buffer, sizeof buffer - z.avail_out);
-    } while (z.avail_out == 0);
+    } while (z.avail_out == 0 || z.avail_in > 0);
+  };
+  feed(text.data(), text.size(), zeros == 0);
+  for (size_t left = zeros; left > 0;) {
+    size_t n = std::min(left, block.size());
+    left -= n;
+    feed(block.data(), n, left == 0);
   }
   deflateEnd(&z);
   return out;
@@ -148,7 +151,7 @@ TEST(ServerHostileTest, BodiesAreBoundedAfterDecoding) {
   ASSERT_NE(login.login, nullptr);
   const std::string sid = *login.login->SessionId;
   // 400 MB of zeros in 400 KB: the server must stop inflating at its 8 MB.
-  const std::string bomb = Gzip(400u << 20);
+  const std::string bomb = Gzip("", 400u << 20);
   ASSERT_LT(bomb.size(), 1u << 20);
 
   {
@@ -184,16 +187,7 @@ TEST(ServerHostileTest, BodiesAreBoundedAfterDecoding) {
   const std::string body = client.BatchBody(sid, {{Earn(2), f.now, 1}});
   httplib::Headers headers = client.BatchHeaders(body, sid, "OrderPlayer");
   headers.emplace("Content-Encoding", "gzip");
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY);
-  std::string zipped(compressBound(body.size()) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
-  z.avail_in = static_cast<uInt>(body.size());
-  z.next_out = reinterpret_cast<Bytef*>(zipped.data());
-  z.avail_out = static_cast<uInt>(zipped.size());
-  deflate(&z, Z_FINISH);
-  zipped.resize(z.total_out);
-  deflateEnd(&z);
+  const std::string zipped = Gzip(body);
   auto result = client.http.Post("/action", headers, zipped, "application/json");
   ASSERT_TRUE(result);
   auto reply = SerializableDataLibrary::Instance()->SerializeFromJsonString<RunActionResponseDTO>(result->body);
