@@ -183,6 +183,7 @@ TEST(ServerExecutableTest, ReplaysCheatOnlyWhenStartedForDevelopment) {
 }
 
 TEST(ServerExecutableTest, ASecondServerOnTheSameFolderOrPortRefusesToStart) {
+  if (!Kestrix::BaseGame::SerializableDataLibrary::Instance()) Kestrix::BaseGame::SerializableDataLibrary::CreateInsance();
   const std::string settings = std::string(LNF_SOURCE_DIR) + "/content/settings/deployment.json";
   const auto data = NewDataDir();
   const auto otherData = NewDataDir();

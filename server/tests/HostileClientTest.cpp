@@ -17,7 +17,9 @@
 
 #include "ServerTestSupport.h"
 #include "foundation/actions/RunActionResponseDTO.h"
+#include "foundation/errors/SessionServiceExceptionCode.h"
 #include "foundation/login/Cheat.h"
+#include "foundation/login/LoginRequest.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "server/RequestAuth.h"
 
@@ -175,7 +177,9 @@ TEST(ServerHostileTest, BodiesAreBoundedAfterDecoding) {
     while (sent < (100u << 20) && raw.Send(chunk)) sent += 0x10000;
     EXPECT_LT(sent, 100u << 20) << "the server read the whole body";
     std::string answer = raw.ReadAll();
-    if (!answer.empty()) EXPECT_EQ(StatusLine(answer), "HTTP/1.1 413 Payload Too Large");
+    if (!answer.empty()) {
+      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 413 Payload Too Large");
+    }
     EXPECT_LT(memory.GrowthMb(), 120);
   }
   // A declared length past the bound is refused before its first byte.
@@ -323,6 +327,20 @@ TEST(ServerHostileTest, TextAfterTheBodyIsAProtocolError) {
     EXPECT_EQ(reply->ErrorCode, 0x1005) << body;
   }
   EXPECT_EQ(f.StoredWallet(*login.login->ProfileId)->coins, coins);
+
+  // A login request likewise.
+  LoginRequest request;
+  request.ClientVersion = "1.0.0 (1)";
+  Nullable<std::string> text;
+  SerializableDataLibrary::Instance()->SerializeToJsonStringAuto(&request, text);
+  const std::string body = *text + " {}";
+  auto result = client.Post("/login2", body,
+                            client.LoginHeaders(body, LnF::Server::RequestAuth::MakeLoginToken(
+                                                          6, "trailing-device", Settings()->DeviceIdKey())));
+  ASSERT_TRUE(result);
+  auto reply = SerializableDataLibrary::Instance()->SerializeFromJsonString<RunActionResponseDTO>(result->body);
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->ErrorCode, static_cast<int32_t>(SessionServiceExceptionCode::LoginActionInvalid));
 }
 
 TEST(ServerHostileTest, CheatIsRefusedUnlessStartedForDevelopment) {
