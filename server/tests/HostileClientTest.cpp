@@ -144,14 +144,22 @@ double LoginSeconds(int port, const std::string& device) {
   return seconds;
 }
 
+// A server with one player logged in on a kept-open connection.
+struct ServerHostilePlayerTest : testing::Test {
+  void SetUp() override {
+    login = client.LoginAs("lone-device");
+    ASSERT_NE(login.login, nullptr);
+    sid = *login.login->SessionId;
+  }
+  ServerFixture f;
+  WireClient client{f.server->Port()};
+  Login login;
+  std::string sid;
+};
+
 }  // namespace
 
-TEST(ServerHostileTest, BodiesAreBoundedAfterDecoding) {
-  ServerFixture f;
-  WireClient client(f.server->Port());
-  Login login = client.LoginAs("bomb-device");
-  ASSERT_NE(login.login, nullptr);
-  const std::string sid = *login.login->SessionId;
+TEST_F(ServerHostilePlayerTest, BodiesAreBoundedAfterDecoding) {
   // 400 MB of zeros in 400 KB: the server must stop inflating at its 8 MB.
   const std::string bomb = Gzip("", 400u << 20);
   ASSERT_LT(bomb.size(), 1u << 20);
@@ -310,12 +318,7 @@ TEST(ServerHostileTest, TrapsAreBoundedInSizeRateAndWhatIsKept) {
   }());
 }
 
-TEST(ServerHostileTest, TextAfterTheBodyIsAProtocolError) {
-  ServerFixture f;
-  WireClient client(f.server->Port());
-  Login login = client.LoginAs("trailing-device");
-  ASSERT_NE(login.login, nullptr);
-  const std::string sid = *login.login->SessionId;
+TEST_F(ServerHostilePlayerTest, TextAfterTheBodyIsAProtocolError) {
   const std::string batch = client.BatchBody(sid, {{Earn(1), f.now, 1}});
   const int64_t coins = f.StoredWallet(*login.login->ProfileId)->coins;
   for (const std::string& body : {batch + "x", batch + "{}", batch + "]"}) {
@@ -336,18 +339,14 @@ TEST(ServerHostileTest, TextAfterTheBodyIsAProtocolError) {
   const std::string body = *text + " {}";
   auto result = client.Post("/login2", body,
                             client.LoginHeaders(body, LnF::Server::RequestAuth::MakeLoginToken(
-                                                          6, "trailing-device", Settings()->DeviceIdKey())));
+                                                          6, "lone-device", Settings()->DeviceIdKey())));
   ASSERT_TRUE(result);
   auto reply = SerializableDataLibrary::Instance()->SerializeFromJsonString<RunActionResponseDTO>(result->body);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->ErrorCode, static_cast<int32_t>(SessionServiceExceptionCode::LoginActionInvalid));
 }
 
-TEST(ServerHostileTest, CheatIsRefusedUnlessStartedForDevelopment) {
-  ServerFixture f;
-  WireClient client(f.server->Port());
-  Login login = client.LoginAs("cheating-device");
-  ASSERT_NE(login.login, nullptr);
+TEST_F(ServerHostilePlayerTest, CheatIsRefusedUnlessStartedForDevelopment) {
   auto cheat = std::make_shared<Cheat>();
   cheat->command = std::string("IapCheat");
   cheat->args = std::vector<Nullable<std::string>>{"0|1000000"};
