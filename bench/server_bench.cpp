@@ -1,5 +1,6 @@
 // Load client of the game's protocol against lnf-server on loopback, run by
-// hand (never in CI): build/bench/server_bench [seconds per run, default 3].
+// hand (never in CI): build/bench/server_bench [seconds per run, default 3]
+// [folder for the data folders, default the temporary folder].
 //
 // Each client logs in, keeps its connection open and sends signed batches of
 // story steps of the sample season, replaying every step on a world of its own
@@ -359,8 +360,10 @@ bool Empty(Player& player, double& ms) {
   return ok;
 }
 
+std::filesystem::path g_dataRoot = std::filesystem::temp_directory_path();
+
 std::filesystem::path NewDataDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("lnf-server-bench-" + std::to_string(getpid()) + "-" + name);
+  auto dir = g_dataRoot / ("lnf-server-bench-" + std::to_string(getpid()) + "-" + name);
   std::filesystem::remove_all(dir);
   return dir;
 }
@@ -408,8 +411,27 @@ struct ScaledPlayer {
 
 }  // namespace
 
+// The disk under the data folders: one small durable write, p50 of 50.
+double SyncMs() {
+  auto path = g_dataRoot / ("lnf-server-bench-sync-" + std::to_string(getpid()));
+  std::vector<double> ms;
+  for (int i = 0; i < 50; ++i) {
+    auto start = Clock::now();
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(std::string(4096, 'x').c_str(), f);
+    std::fflush(f);
+    fsync(fileno(f));
+    std::fclose(f);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::filesystem::remove(path);
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::stod(argv[1]) : 3;
+  if (argc > 2) g_dataRoot = argv[2];
   signal(SIGPIPE, SIG_IGN);
   SerializableDataLibrary::CreateInsance();
   g.settingsFile = std::string(LNF_SOURCE_DIR) + "/content/settings/deployment.json";
@@ -421,8 +443,10 @@ int main(int argc, char** argv) {
   g.handlers->AddNamespacePrefix("LnF");
   g.handlers->InitLibrary(std::nullopt);
 
-  std::printf("lnf-server on loopback, %d story steps a batch, %.1f s a run, %u cores\n\n", kStepsPerBatch, seconds,
+  std::printf("lnf-server on loopback, %d story steps a batch, %.1f s a run, %u cores\n", kStepsPerBatch, seconds,
               std::thread::hardware_concurrency());
+  std::printf("data folders in %s: one fsync of 4 KB takes %.2f ms (a batch's durable write has two)\n\n",
+              g_dataRoot.c_str(), SyncMs());
   {
     auto data = NewDataDir("load");
     ServerProcess server(data);
