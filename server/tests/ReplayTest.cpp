@@ -3,7 +3,9 @@
 // failures and refused batches leave the stored data as the client expects.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "ServerTestSupport.h"
 #include "foundation/login/HeartBeat.h"
@@ -225,4 +227,31 @@ TEST(ServerReplayTest, ARestartedServerKeepsItsPlayersAndSessions) {
   auto* wallet = again.login->PlayerProfileDTO->gameDataList->Find("Wallet");
   ASSERT_NE(wallet, nullptr);
   EXPECT_EQ(std::dynamic_pointer_cast<Wallet>(*wallet)->coins, expected);
+}
+
+TEST(ServerReplayTest, PlayersReplayAtTheSameTimeWithoutMixingTheirData) {
+  ServerFixture f;
+  constexpr int kPlayers = 8, kBatches = 15;
+  std::vector<Session> sessions(kPlayers);
+  std::vector<std::thread> players;
+  std::atomic<int> refused{0};
+  for (int p = 0; p < kPlayers; ++p)
+    players.emplace_back([&, p] {
+      auto client = f.Client();
+      sessions[p] = LoginAs(client, "together-" + std::to_string(p));
+      for (int b = 0; b < kBatches; ++b) {
+        auto reply = client.Send(sessions[p].sessionId, {{Earn(p + 1), f.now, 2 * b + 1}, {Earn(p + 1), f.now, 2 * b + 2}});
+        if (!reply || WireClient::Codes(*reply) != std::vector<int32_t>{0, 0}) ++refused;
+      }
+    });
+  for (auto& t : players) t.join();
+  EXPECT_EQ(refused.load(), 0);
+  for (int p = 0; p < kPlayers; ++p) {
+    Draws draws(sessions[p].seed);
+    int64_t expected = 250;
+    for (int i = 0; i < 2 * kBatches; ++i) expected += p + 1 + draws.Next();
+    auto wallet = f.StoredWallet(sessions[p].profileId);
+    ASSERT_NE(wallet, nullptr) << p;
+    EXPECT_EQ(wallet->coins, expected) << p;
+  }
 }
