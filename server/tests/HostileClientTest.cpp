@@ -374,5 +374,6 @@ TEST(ServerHostileTest, ASecondServerOnTheSameFolderOrPortRefusesToStart) {
   std::error_code ec;
   std::filesystem::remove_all(options.dataDir, ec);
   // The first one still answers its players.
-  EXPECT_LT(LoginSeconds(f.server->Port(), "first-server-device"), 1.0);
+  WireClient client(f.server->Port());
+  EXPECT_NE(client.LoginAs("first-server-device").login, nullptr);
 }

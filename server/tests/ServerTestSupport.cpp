@@ -1,6 +1,7 @@
 #include "ServerTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -117,9 +118,17 @@ std::shared_ptr<const DeploymentSettings> Settings() {
 }
 
 std::filesystem::path NewDataDir() {
+  // In memory where the system has such a folder: the tests that time a login
+  // beside hostile clients time the server, not a disk that other builds keep busy.
+  static const std::filesystem::path root = [] {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    return std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0
+               ? shm
+               : std::filesystem::temp_directory_path();
+  }();
   std::random_device device;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("lnf-server-test-" + std::to_string(device()) + "-" + std::to_string(device()));
+  auto dir = root / ("lnf-server-test-" + std::to_string(device()) + "-" + std::to_string(device()));
   std::filesystem::create_directories(dir);
   return dir;
 }
