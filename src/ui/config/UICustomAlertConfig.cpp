@@ -5,14 +5,8 @@
 namespace Lanternfall::UI {
 
 void UICustomAlertConfig::Show(bool autoClose) {
-  UICustomAlertView* view = alertView.Get();
-  if (!view) return;
-  engine::Handle<UICustomAlertConfig> self(this);
-  view->Show(Localize(contentString), Localize(buttonString),
-             [self] {
-               if (UICustomAlertConfig* config = self.Get()) config->OnButtonClicked();
-             },
-             autoClose);
+  if (UICustomAlertView* view = alertView.Get())
+    view->Show(Localize(contentString), Localize(buttonString), ButtonCall(), autoClose);
 }
 
 void UICustomAlertConfig::Hide() {

@@ -5,19 +5,9 @@
 namespace Lanternfall::UI {
 
 void UICustomConfirmConfig::Show(bool autoClose) {
-  UICustomConfirmView* view = confirmView.Get();
-  if (!view) return;
-  engine::Handle<UICustomConfirmConfig> self(this);
-  view->Show(
-      Localize(contentString), Localize(leftButtonString),
-      [self] {
-        if (UICustomConfirmConfig* config = self.Get()) config->OnLeftButtonClicked();
-      },
-      Localize(rightButtonString),
-      [self] {
-        if (UICustomConfirmConfig* config = self.Get()) config->OnRightButtonClicked();
-      },
-      autoClose);
+  if (UICustomConfirmView* view = confirmView.Get())
+    view->Show(Localize(contentString), Localize(leftButtonString), LeftCall(), Localize(rightButtonString),
+               RightCall(), autoClose);
 }
 
 void UICustomConfirmConfig::Hide() {

@@ -1,33 +1,20 @@
 #pragma once
-#include <any>
 #include <cstdint>
-#include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/ui/events/UIEvent.h"
 #include "engine/ui/text/TextAnchor.h"
-#include "localization/manager/LocalizableString.h"
+#include "ui/config/UIOneButtonConfig.h"
 
 namespace Lanternfall::UI {
 
-// A screen's energy alert request set up with the screen.
-class UIEnergyAlertConfig : public engine::Component {
+// A screen's request for the shared energy alert.
+class UIEnergyAlertConfig : public UIOneButtonConfig {
  public:
   void Show(bool autoClose);
   void Hide();
-  void OnButtonClicked();
-  void SetContentArgs(std::vector<Framework::LocalizableString::Argument> args) { contentString.SetArguments(std::move(args)); }
-  void SetButtonArgs(std::vector<Framework::LocalizableString::Argument> args) { buttonString.SetArguments(std::move(args)); }
 
-  void RemapReferences(const engine::CloneMap& map) override { onButtonClicked.Remap(map); }
-
-  Framework::LocalizableString contentString;
-  Framework::LocalizableString buttonString;
   Framework::LocalizableString titleString;
   engine::TextAnchor contentAnchor = engine::TextAnchor::MiddleLeft;
-  engine::UIEvent<> onButtonClicked;
   int32_t energy = 0;
-  std::any ExtraData;
 };
 
 }  // namespace Lanternfall::UI

@@ -1,6 +1,5 @@
 #include "ui/core/UIEventTrigger.h"
 
-#include <vector>
 
 namespace Lanternfall::UI {
 

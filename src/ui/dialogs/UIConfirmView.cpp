@@ -52,12 +52,8 @@ void UIConfirmView::ShowData(const std::shared_ptr<Data>& data) {
   leftAction = data->leftAction;
   rightAction = data->rightAction;
   autoClose = Has(data->options, Options::AutoClose);
-  if (engine::Label* label = contentLabel.Get()) {
-    label->SetText(data->content.value_or(""));
-    label->SetAlignment(data->contentAnchor);
-  }
-  if (engine::Label* label = leftTextLabel.Get()) label->SetText(data->leftText.value_or(defaultLeftText));
-  if (engine::Label* label = rightTextLabel.Get()) label->SetText(data->rightText.value_or(defaultRightText));
+  SetTexts(data->content, data->leftText, data->rightText, defaultLeftText, defaultRightText);
+  if (engine::Label* label = contentLabel.Get()) label->SetAlignment(data->contentAnchor);
   Open();
 }
 

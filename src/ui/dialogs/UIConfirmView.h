@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/ui/text/Label.h"
 #include "engine/ui/text/TextAnchor.h"
 #include "ui/core/NullableText.h"
 #include "ui/dialogs/UITwoButtonView.h"
@@ -62,16 +61,6 @@ class UIConfirmView : public UITwoButtonView {
   void Register() override;
   void Unregister() override;
 
-  void RemapReferences(const engine::CloneMap& map) override {
-    UITwoButtonView::RemapReferences(map);
-    map.Remap(contentLabel);
-    map.Remap(leftTextLabel);
-    map.Remap(rightTextLabel);
-  }
-
-  engine::Handle<engine::Label> contentLabel;
-  engine::Handle<engine::Label> leftTextLabel;
-  engine::Handle<engine::Label> rightTextLabel;
   static inline std::string defaultLeftText = "No";
   static inline std::string defaultRightText = "Yes";
 

@@ -8,9 +8,7 @@ void UICustomConfirmView::Show(const NullableText& content, const NullableText& 
   leftAction = std::move(onLeft);
   rightAction = std::move(onRight);
   autoClose = close;
-  if (engine::Label* label = contentLabel.Get()) label->SetText(content.value_or(""));
-  if (engine::Label* label = leftTextLabel.Get()) label->SetText(leftText.value_or(defaultLeftText));
-  if (engine::Label* label = rightTextLabel.Get()) label->SetText(rightText.value_or(defaultRightText));
+  SetTexts(content, leftText, rightText, defaultLeftText, defaultRightText);
   Open();
 }
 

@@ -2,8 +2,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Handle.h"
-#include "engine/ui/text/Label.h"
 #include "ui/core/NullableText.h"
 #include "ui/dialogs/UITwoButtonView.h"
 
@@ -22,16 +20,6 @@ class UICustomConfirmView : public UITwoButtonView {
     defaultRightText = std::move(right);
   }
 
-  void RemapReferences(const engine::CloneMap& map) override {
-    UITwoButtonView::RemapReferences(map);
-    map.Remap(contentLabel);
-    map.Remap(leftTextLabel);
-    map.Remap(rightTextLabel);
-  }
-
-  engine::Handle<engine::Label> contentLabel;
-  engine::Handle<engine::Label> leftTextLabel;
-  engine::Handle<engine::Label> rightTextLabel;
   static inline std::string defaultLeftText = "No";
   static inline std::string defaultRightText = "Yes";
 };

@@ -15,4 +15,12 @@ void UITwoButtonView::Close() {
   rightAction = nullptr;
 }
 
+void UITwoButtonView::SetTexts(const NullableText& content, const NullableText& leftText,
+                               const NullableText& rightText, const std::string& defaultLeft,
+                               const std::string& defaultRight) {
+  if (engine::Label* label = contentLabel.Get()) label->SetText(content.value_or(""));
+  if (engine::Label* label = leftTextLabel.Get()) label->SetText(leftText.value_or(defaultLeft));
+  if (engine::Label* label = rightTextLabel.Get()) label->SetText(rightText.value_or(defaultRight));
+}
+
 }  // namespace Lanternfall::UI

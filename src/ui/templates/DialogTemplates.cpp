@@ -34,13 +34,14 @@ using engine::Vector2;
 constexpr int kDialogSortingOrder = 100;
 constexpr int kOverlaySortingOrder = 200;
 const Vector2 kPanelSize{600, 320};
+const engine::Color kPanelColor{0.15f, 0.15f, 0.2f, 0.95f};
 
 // A root canvas with a full-screen blocker and the panel; answers the panel.
 Transform* DialogRoot(const std::string& name, int sortingOrder, GameObject*& root) {
   engine::Canvas* canvas = UIFactory::CreateCanvas(name, sortingOrder);
   root = canvas->gameObject();
   UIFactory::CreateStretched("Blocker", canvas->transform())->gameObject()->AddComponent<engine::EmptyGraphic>();
-  return UIFactory::CreateImage("Panel", canvas->transform(), kPanelSize, {0.15f, 0.15f, 0.2f, 0.95f})->transform();
+  return UIFactory::CreateImage("Panel", canvas->transform(), kPanelSize, kPanelColor)->transform();
 }
 
 Label* ContentLabel(Transform* parent, const std::string& name, float y, Vector2 size = {560, 150}) {
@@ -73,6 +74,25 @@ void BindClick(Button* button, View* view, const char* methodName, void (View::*
   button->onClick().AddPersistentListener(view, methodName, method);
 }
 
+struct TwoButtonParts {
+  Label* content;
+  Button* left;
+  Button* right;
+};
+
+TwoButtonParts TwoButtonPanel(Transform* panel) {
+  return {ContentLabel(panel, "Content", 50), PlacedButton("LeftButton", panel, {-130, -100}),
+          PlacedButton("RightButton", panel, {130, -100})};
+}
+
+void WireTwoButtons(UITwoButtonView* view, const TwoButtonParts& parts) {
+  view->contentLabel = parts.content;
+  view->leftTextLabel = ButtonLabel(parts.left);
+  view->rightTextLabel = ButtonLabel(parts.right);
+  BindClick<UITwoButtonView>(parts.left, view, "OnLeftButtonClicked", &UITwoButtonView::OnLeftButtonClicked);
+  BindClick<UITwoButtonView>(parts.right, view, "OnRightButtonClicked", &UITwoButtonView::OnRightButtonClicked);
+}
+
 // The view goes on last, so its wake finds the whole tree.
 template <class View>
 View* AttachView(GameObject* object) {
@@ -98,16 +118,9 @@ UIAlertView* DialogTemplates::BuildAlertView() {
 
 UIConfirmView* DialogTemplates::BuildConfirmView() {
   GameObject* root = nullptr;
-  Transform* panel = DialogRoot("UIConfirmView", kDialogSortingOrder, root);
-  Label* content = ContentLabel(panel, "Content", 50);
-  Button* left = PlacedButton("LeftButton", panel, {-130, -100});
-  Button* right = PlacedButton("RightButton", panel, {130, -100});
+  TwoButtonParts parts = TwoButtonPanel(DialogRoot("UIConfirmView", kDialogSortingOrder, root));
   auto* view = AttachView<UIConfirmView>(root);
-  view->contentLabel = content;
-  view->leftTextLabel = ButtonLabel(left);
-  view->rightTextLabel = ButtonLabel(right);
-  BindClick<UITwoButtonView>(left, view, "OnLeftButtonClicked", &UITwoButtonView::OnLeftButtonClicked);
-  BindClick<UITwoButtonView>(right, view, "OnRightButtonClicked", &UITwoButtonView::OnRightButtonClicked);
+  WireTwoButtons(view, parts);
   return view;
 }
 
@@ -142,7 +155,7 @@ UIWaittingView* DialogTemplates::BuildWaittingView() {
 }
 
 UICustomAlertView* DialogTemplates::BuildCustomAlertView(const std::string& name, Transform* parent) {
-  auto* image = UIFactory::CreateImage(name, parent, kPanelSize, {0.15f, 0.15f, 0.2f, 0.95f});
+  auto* image = UIFactory::CreateImage(name, parent, kPanelSize, kPanelColor);
   Label* content = ContentLabel(image->transform(), "Content", 50);
   Button* button = PlacedButton("Button", image->transform(), {0, -100});
   auto* view = AttachView<UICustomAlertView>(image->gameObject());
@@ -154,22 +167,16 @@ UICustomAlertView* DialogTemplates::BuildCustomAlertView(const std::string& name
 }
 
 UICustomConfirmView* DialogTemplates::BuildCustomConfirmView(const std::string& name, Transform* parent) {
-  auto* image = UIFactory::CreateImage(name, parent, kPanelSize, {0.15f, 0.15f, 0.2f, 0.95f});
-  Label* content = ContentLabel(image->transform(), "Content", 50);
-  Button* left = PlacedButton("LeftButton", image->transform(), {-130, -100});
-  Button* right = PlacedButton("RightButton", image->transform(), {130, -100});
+  auto* image = UIFactory::CreateImage(name, parent, kPanelSize, kPanelColor);
+  TwoButtonParts parts = TwoButtonPanel(image->transform());
   auto* view = AttachView<UICustomConfirmView>(image->gameObject());
-  view->contentLabel = content;
-  view->leftTextLabel = ButtonLabel(left);
-  view->rightTextLabel = ButtonLabel(right);
-  BindClick<UITwoButtonView>(left, view, "OnLeftButtonClicked", &UITwoButtonView::OnLeftButtonClicked);
-  BindClick<UITwoButtonView>(right, view, "OnRightButtonClicked", &UITwoButtonView::OnRightButtonClicked);
+  WireTwoButtons(view, parts);
   image->gameObject()->SetActive(false);
   return view;
 }
 
 UIPopUp* DialogTemplates::BuildPopUp(const std::string& name, Transform* parent) {
-  auto* image = UIFactory::CreateImage(name, parent, kPanelSize, {0.15f, 0.15f, 0.2f, 0.95f});
+  auto* image = UIFactory::CreateImage(name, parent, kPanelSize, kPanelColor);
   ContentLabel(image->transform(), "Content", 50);
   Button* close = PlacedButton("CloseButton", image->transform(), {0, -100});
   ButtonLabel(close)->SetText("OK");
