@@ -85,6 +85,13 @@ class AudioLibRig : public engine::test::AudioRig {
   void RunToTime(double t) {
     while (engine::Time::time() + 1e-9 < t) engine().Tick();
   }
+  // Runs f inside the next frame (at its input phase), as game code runs.
+  template <class F>
+  void InFrame(F f) {
+    const auto token = engine().onInput.Add([&f] { f(); });
+    engine().Tick();
+    engine().onInput.Remove(token);
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine().Tick();
   }
