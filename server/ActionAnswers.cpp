@@ -28,6 +28,7 @@
 #include "foundation/social/ReferralCodeDTO.h"
 #include "foundation/records/SerializableDataDeclarations.h"
 #include "foundation/tracking/Track.h"
+#include "server/BindingAnswers.h"
 #include "server/GameRules.h"
 #include "server/LiveSession.h"
 #include "server/PlayerService.h"
@@ -208,6 +209,7 @@ ActionAnswers ActionAnswers::Defaults() {
   a.Add<IapRedeemAction>(Redeem);
   a.Add<LogoutRequest>(Logout);
   GameRules::AddAnswers(a);
+  BindingAnswers::AddTo(a);
   return a;
 }
 

@@ -40,7 +40,7 @@ using ActionAnswer = std::function<std::shared_ptr<Kestrix::BaseGame::Serializab
 class ActionAnswers {
  public:
   // Heartbeat, tracks, profile name, player messages (pull and claim), shop
-  // refresh, referral code, purchase redemption and logout.
+  // refresh, referral code, purchase redemption, logout and account binding.
   static ActionAnswers Defaults();
 
   void Add(std::type_index actionType, ActionAnswer answer) { answers[actionType] = std::move(answer); }

@@ -15,6 +15,12 @@ KX_RECORD(LnF::Server::ServerSessionRecord) {
   KX_FIELD("closed", closed);
 }
 
+KX_RECORD(LnF::Server::ServerBoundAccount) {
+  c.Attribute(SerializableDataClassAttribute("LocalServerBoundAccount"));
+  KX_FIELD("platform", platform);
+  KX_FIELD("token_digest", tokenDigest);
+}
+
 KX_RECORD(LnF::Server::ServerProfileRecord) {
   c.Attribute(SerializableDataClassAttribute("LocalServerProfile"));
   KX_FIELD("profile_id", profileId);
@@ -30,4 +36,5 @@ KX_RECORD(LnF::Server::ServerProfileRecord) {
   KX_FIELD("messages", messages);
   KX_FIELD("claimed_message_ids", claimedMessageIds);
   KX_FIELD("redeemed_transactions", redeemedTransactions);
+  KX_FIELD("bound_accounts", boundAccounts);
 }

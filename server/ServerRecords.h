@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/login/AccountServicePlatform.h"
 #include "foundation/messages/PlayerMessage.h"
 #include "foundation/login/PlayerProfileDTO.h"
 #include "foundation/records/SerializableDataBase.h"
@@ -28,6 +29,14 @@ class ServerSessionRecord : public Kestrix::BaseGame::SerializableDataBase {
   bool closed = false;  // "closed", logged out
 };
 
+// A social account bound to a profile. The account's token is a credential of
+// the player's: only its keyed digest is kept, enough to know the account again.
+class ServerBoundAccount : public Kestrix::BaseGame::SerializableDataBase {
+ public:
+  Kestrix::BaseGame::AccountServicePlatform platform = Kestrix::BaseGame::AccountServicePlatform::Apple;  // "platform"
+  Nullable<std::string> tokenDigest;  // "token_digest"
+};
+
 class ServerProfileRecord : public Kestrix::BaseGame::SerializableDataBase {
  public:
   using MessageList = std::vector<std::shared_ptr<Kestrix::BaseGame::PlayerMessage>>;
@@ -47,6 +56,8 @@ class ServerProfileRecord : public Kestrix::BaseGame::SerializableDataBase {
   Nullable<MessageList> messages = MessageList();          // "messages"
   Nullable<TextList> claimedMessageIds = TextList();       // "claimed_message_ids"
   Nullable<TextList> redeemedTransactions = TextList();    // "redeemed_transactions"
+  using AccountList = std::vector<std::shared_ptr<ServerBoundAccount>>;
+  Nullable<AccountList> boundAccounts = AccountList();  // "bound_accounts", one per platform at most
 };
 
 }  // namespace LnF::Server

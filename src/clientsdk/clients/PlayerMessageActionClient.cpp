@@ -25,6 +25,10 @@ constexpr PlayerMessageCategory kAllCategories[] = {
 }  // namespace
 
 PlayerMessageActionClient::PlayerMessageActionClient(RemoteServiceActionWorker& worker) : RemoteActionClient(worker) {
+  ResetPlayerMessageStarts();
+}
+
+void PlayerMessageActionClient::ResetPlayerMessageStarts() {
   for (PlayerMessageCategory category : kAllCategories) PlayerMessageStarts[category] = -1;
 }
 
@@ -47,6 +51,10 @@ int64_t PlayerMessageActionClient::StartOf(PlayerMessageCategory category) const
 
 void PlayerMessageActionClient::OnConnect(int64_t) {
   AutoRefresh = true;
+  // The indices count one profile's mail: kept across logins, the indices of
+  // one profile would hide the lower-numbered mail of the next profile on this
+  // client. Every login pulls from the start; the server leaves out what was claimed.
+  ResetPlayerMessageStarts();
   PendingPlayerMessages.clear();
   ProcessedPlayerMessages.clear();
   {
@@ -60,6 +68,8 @@ void PlayerMessageActionClient::OnConnect(int64_t) {
 void PlayerMessageActionClient::OnDisconnect(int64_t) {
   AutoRefresh = false;
   NextSentPullMessagesTime = 0;
+  // A profile change passes through a disconnect: nothing of the old profile's counts stays.
+  ResetPlayerMessageStarts();
 }
 
 void PlayerMessageActionClient::OnUpdate(int64_t now) {

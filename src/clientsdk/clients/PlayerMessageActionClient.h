@@ -34,7 +34,8 @@ class PlayerMessageActionClient : public RemoteActionClient {
   Kestrix::BaseGame::Nullable<PlayerMessageItemList> RunMessageAction(const std::string& messageId,
                                                                       NetActionCallback callback = nullptr);
   // True when the message is new and is to be reported to the game. Raises
-  // the category's start value to the message's index in every case.
+  // the category's start value to the message's index in every case. The
+  // start values count from -1 again at every connect and disconnect.
   bool AddNewPendingPlayerMessage(const std::shared_ptr<Kestrix::BaseGame::PlayerMessage>& newMessage);
   // The next pull at the current Unix second, or 300 seconds after it.
   void UpdatePullMessagesNextSentTime(bool immediately);
@@ -54,6 +55,8 @@ class PlayerMessageActionClient : public RemoteActionClient {
   void OnUpdate(int64_t now) override;
 
  private:
+  // Every category back to -1: nothing seen yet.
+  void ResetPlayerMessageStarts();
   void SendPullMessages();
   void OnNewPlayerMessages(const NetActionCallbackContext& context);
 

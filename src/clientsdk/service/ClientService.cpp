@@ -104,7 +104,8 @@ engine::Routine ClientService::DoInit(std::shared_ptr<Attempt> task) {
     std::string platform = PlatformName(environment->DevicePlatform());
     std::string version = environment->GameMainVersion();
     std::string build = environment->GameBuildId();
-    engine::Log::Info("Device Id " + deviceId);
+    // The device id identifies the player's phone: it stays out of the log.
+    engine::Log::Info("Device Id <device id>");
     engine::Log::Info("Device Platform " + platform);
     engine::Log::Info("GameMainVersion " + version);
     engine::Log::Info("GameBuildId " + build);

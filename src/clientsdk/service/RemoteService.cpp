@@ -260,6 +260,13 @@ void RemoteService::InitDataContext(const LoginResponseDTO& loginResponse) {
   auto world = std::make_shared<GameWorld>(configs, playerData, liveEvents, loginResponse.Preference);
   playerData->LoadFromPlayerProfileDTO(*dataContext.ProfileId, loginResponse.PlayerProfileDTO);
   dataContext.GameWorld = world;
+  // The server's data replaces the local copy: the local mirror follows at
+  // once, or it would keep steps the server discarded until the next save.
+  try {
+    playerData->Save();
+  } catch (const std::exception& e) {
+    ShareLog::Instance().Error(std::string("Login could not save the player data: ") + e.what());
+  }
 
   int64_t end = actionWorker->StopwatchMilliseconds();
   char seconds[32];

@@ -265,6 +265,34 @@ TEST(HttpClientTest, AnAbandonedRequestStopsTheEngineRequestAndCallsNothing) {
   EXPECT_EQ(done.binaryCalls, 0);
 }
 
+// The engine client keeps an aborted request's callbacks until its next poll;
+// nothing of the exchange may keep the engine client alive in turn.
+TEST(HttpClientTest, AnAbortedRequestNeverPolledAgainFreesEverything) {
+  struct Case {
+    const char* name;
+    int monitorAbortSeconds;  // 0: no monitor, the client's destruction aborts
+  };
+  for (const Case& c : {Case{"aborted by the monitor", 1}, Case{"aborted by the client's destruction", 0}}) {
+    SCOPED_TRACE(c.name);
+    // Nothing polls this engine client: no completion ever runs.
+    auto runtime = std::make_unique<engine::Engine>(std::make_unique<engine::VirtualClock>(0.1));
+    auto fake = std::make_shared<FakeHttpClient>();
+    std::weak_ptr<FakeHttpClient> transport = fake;
+    auto* client = engine::GameObject::Create("HttpClient")->AddComponent<HttpClient>(std::move(fake));
+    Completed done;
+    auto request = Watched(Post(), done);
+    request->SetNetworkMonitorAbortTimeOut(c.monitorAbortSeconds);
+    std::weak_ptr<HttpRequest> started = request;
+    client->StartRequest(std::move(request));
+    for (int i = 0; i < 30; ++i) runtime->Tick();
+    engine::Object::Destroy(client->gameObject());
+    for (int i = 0; i < 3; ++i) runtime->Tick();
+    EXPECT_TRUE(transport.expired()) << "the engine client outlived its only owner";
+    EXPECT_TRUE(started.expired()) << "the request outlived its exchange";
+    EXPECT_EQ(done.textCalls, 0);
+  }
+}
+
 TEST(HttpClientTest, ARequestStartedOnAnotherThreadRunsOnTheMainThread) {
   HttpTestEngine e;
   e.Frames(1);

@@ -14,6 +14,14 @@ using ClientTest::Result;
 
 namespace {
 
+template <class Sent>
+std::vector<std::string> StartListOf(const Sent& pull) {
+  std::vector<std::string> entries;
+  for (const auto& member : pull.action.Find("start_list")->Members())
+    entries.push_back(member.name + "=" + std::to_string(member.value.AsInt64()));
+  return entries;
+}
+
 struct MessageFixture : ClientFixture {
   MessageFixture() {
     PlayerMessageActionClientExtension::AddPlayerMessageClient(*service);
@@ -27,12 +35,7 @@ struct MessageFixture : ClientFixture {
   // The "start_list" of each pull sent, as "key=value" in order.
   std::vector<std::vector<std::string>> StartLists() const {
     std::vector<std::vector<std::string>> out;
-    for (const auto& pull : SentOf("PullMessagesAction")) {
-      std::vector<std::string> entries;
-      for (const auto& member : pull.action.Find("start_list")->Members())
-        entries.push_back(member.name + "=" + std::to_string(member.value.AsInt64()));
-      out.push_back(entries);
-    }
+    for (const auto& pull : SentOf("PullMessagesAction")) out.push_back(StartListOf(pull));
     return out;
   }
   // The ids of each "SyncPlayerMessage" body.
@@ -108,7 +111,7 @@ TEST(PlayerMessageActionClientTest, OnlyNewMessagesAreReported) {
   }
 }
 
-TEST(PlayerMessageActionClientTest, StartValuesRiseWithEveryMessageSeenAndSurviveLogins) {
+TEST(PlayerMessageActionClientTest, StartValuesRiseWithEveryMessageSeenAndRestartAtEveryLogin) {
   MessageFixture f;
   f.Login();
   auto seen = [&](const std::string& json) {
@@ -126,14 +129,16 @@ TEST(PlayerMessageActionClientTest, StartValuesRiseWithEveryMessageSeenAndSurviv
   EXPECT_TRUE(seen(MessageJson("r1", "ReferralCode", "ReferralCodeCounting", 1)));
   EXPECT_EQ(f.client->StartOf(PlayerMessageCategory::ReferralCode), 9) << "never lowered";
 
+  // The next login may be another profile's, whose mail counts from 0 again.
   f.service->Reset();
+  EXPECT_EQ(f.client->StartOf(PlayerMessageCategory::ReferralCode), -1) << "forgotten at the disconnect";
   f.Login();
   f.Run(2);
   auto pulls = f.SentOf("PullMessagesAction");
   ASSERT_FALSE(pulls.empty());
-  const auto& list = *pulls.back().action.Find("start_list");
-  EXPECT_EQ(list.Find("ReferralCode")->AsInt64(), 9);
-  EXPECT_EQ(list.Find("NotificationMessage")->AsInt64(), 3);
+  EXPECT_EQ(StartListOf(pulls.back()), (std::vector<std::string>{"AttachableMessage=-1", "NotificationMessage=-1",
+                                                                 "ReferralCode=-1", "IapRedeemMessage=-1",
+                                                                 "TournamentReward=-1"}));
   EXPECT_TRUE(seen(MessageJson("r7", "ReferralCode", "ReferralCodeCounting", 7))) << "pending emptied by the connect";
 }
 

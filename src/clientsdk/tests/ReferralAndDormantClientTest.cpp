@@ -96,7 +96,7 @@ TEST(AccountBindActionClientTest, TheTokenQueryCallsExactlyOneOfItsCallbacks) {
     std::vector<std::string> calls;
   };
   const std::vector<Case> cases = {
-      {"success", Result(R"({"s_t":"PlatformBindQueryTokenResponse","platform":2,"social_token":"tok-9"})"),
+      {"success", Result(R"({"s_t":"PlatformBindQueryTokenResponse","platform":"Facebook","social_token":"tok-9"})"),
        {"success:tok-9"}},
       {"failure", Failure(0x80001, "no binding service"), {"failure:524289"}},
       {"success of another class", Result(R"({"s_t":"ReferralCodeDTO","referral_code":"X"})"), {}},
@@ -116,7 +116,8 @@ TEST(AccountBindActionClientTest, TheTokenQueryCallsExactlyOneOfItsCallbacks) {
     f.Run(1);
     EXPECT_EQ(calls, c.calls);
     ASSERT_EQ(f.SentOf("PlatformBindQueryTokenAction").size(), 1u);
-    EXPECT_EQ(f.SentOf("PlatformBindQueryTokenAction")[0].action.Find("platform")->AsInt64(), 2) << "a number";
+    EXPECT_EQ(f.SentOf("PlatformBindQueryTokenAction")[0].action.Find("platform")->AsString(), "Facebook")
+        << "by name, as the reply";
   }
 }
 

@@ -28,6 +28,7 @@ const std::string kOk = R"({"Result":{"Status":0,"TargetServerUrl":""}})";
 
 TEST(ServerAddressStartup, QueryIsPostedAsPlainJsonByMemberName) {
   LoopbackGameServer server;
+  LogLines log;
   StartupScene scene;
   scene.environment->host = server.Root("/game");
   server.Answer(200, kOk);
@@ -46,6 +47,9 @@ TEST(ServerAddressStartup, QueryIsPostedAsPlainJsonByMemberName) {
   EXPECT_EQ(PendrixClient::DeviceId(), "device-7f3a");
   EXPECT_EQ(PendrixClient::GameMainVersion(), "1.4.2");
   EXPECT_EQ(PendrixClient::GameBuildId(), "142");
+  // The id reaches the query and the reporter, never the log.
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "Device Id <device id>"), 1);
+  EXPECT_EQ(log.CountContaining("device-7f3a"), 0);
 }
 
 TEST(ServerAddressStartup, OfflineOrRedirectionOffUsesTheHostWithoutQuery) {

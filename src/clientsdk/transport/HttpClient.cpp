@@ -45,12 +45,19 @@ void Guarded(const char* what, const F& call) {
 
 }  // namespace
 
-// What the routine, its monitor and the engine's callbacks share.
+// What the routine, its monitor and the engine's callbacks share. The
+// transport keeps the callbacks until the request completes, so neither the
+// exchange nor the callbacks may keep the transport: an aborted request that
+// is never polled again would hold them all for good.
 struct HttpClient::Exchange {
-  std::shared_ptr<engine::net::IHttpClient> transport;
+  std::weak_ptr<engine::net::IHttpClient> transport;
   engine::net::HttpRequestId id = 0;
   bool done = false;
   HttpResult result;
+
+  void Abort() const {
+    if (auto client = transport.lock()) client->Abort(id);
+  }
 };
 
 namespace {
@@ -60,7 +67,7 @@ template <class E>
 struct AbortUnlessDone {
   std::shared_ptr<E> exchange;
   ~AbortUnlessDone() {
-    if (!exchange->done) exchange->transport->Abort(exchange->id);
+    if (!exchange->done) exchange->Abort();
   }
 };
 
@@ -143,7 +150,11 @@ engine::Routine HttpClient::RequestInternal(std::shared_ptr<HttpRequest> req, in
   engine::net::HttpCallbacks callbacks;
   callbacks.onData = [handler](std::string_view chunk) { handler->ReceiveData(chunk.data(), chunk.size()); };
   callbacks.onContentLength = [handler](int64_t length) { handler->ReceiveContentLength(length); };
-  callbacks.onComplete = [exchange, handler](const HttpResult& result) {
+  // The routine owns the exchange; a completion after the routine ended finds none.
+  std::weak_ptr<Exchange> completing = exchange;
+  callbacks.onComplete = [completing, handler](const HttpResult& result) {
+    auto exchange = completing.lock();
+    if (!exchange) return;
     exchange->result = result;
     exchange->done = true;
     if (!result.isNetworkError) {
@@ -185,12 +196,14 @@ engine::Routine HttpClient::NetWorkStatusMonitor(std::shared_ptr<Exchange> excha
     if (totalTime >= static_cast<float>(abortTimeOut)) {
       Log::Error("web request cost too much time: " + FloatText(totalTime) +
                  ", expect abortTimeOut: " + std::to_string(abortTimeOut));
-      exchange->transport->Abort(exchange->id);
+      exchange->Abort();
       Log::Error("web request has been abort due to time out");
       co_return;
     }
     if (config != nullptr && config->WarnContinueSeconds >= 1 && config->WarnSpeed > 0.0f) {
-      auto progress = exchange->transport->Progress(exchange->id).value_or(engine::net::HttpProgress{});
+      auto client = exchange->transport.lock();
+      if (!client) co_return;
+      auto progress = client->Progress(exchange->id).value_or(engine::net::HttpProgress{});
       double now = engine::Time::realtimeSinceStartup();
       double elapsed = std::fabs(now - lastMark);
       if (elapsed >= 1.0) {

@@ -23,6 +23,7 @@ struct Facts {
   std::string advertisingId;
   std::string appVersion;
   int appVersionCode = 0;
+  int processorCount = 0;  // 0: the machine's own count
 };
 
 std::string KernelName() {
@@ -98,6 +99,14 @@ bool DeviceInfo::Load(const std::filesystem::path& path) {
       Log::Warning("device settings " + origin + ": \"version_code\" is not an int; ignored");
     }
   }
+  if (doc.HasMember("processor_count")) {
+    const rapidjson::Value& n = doc["processor_count"];
+    if (n.IsInt() && n.GetInt() > 0) {
+      f.processorCount = n.GetInt();
+    } else {
+      Log::Warning("device settings " + origin + ": \"processor_count\" is not a positive int; ignored");
+    }
+  }
   std::lock_guard<std::mutex> lock(g_mutex);
   TheFacts() = std::move(f);
   return true;
@@ -123,6 +132,10 @@ ENGINE_DEVICE_FACT(int, appVersionCode)
 #undef ENGINE_DEVICE_FACT
 
 int DeviceInfo::processorCount() {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (TheFacts().processorCount > 0) return TheFacts().processorCount;
+  }
   unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : static_cast<int>(n);
 }

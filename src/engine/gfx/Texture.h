@@ -14,6 +14,10 @@ class Texture {
  public:
   Texture() = default;
   Texture(int width, int height, std::string name = {});
+  // A render texture is a texture too, so sprites and images can show one.
+  virtual ~Texture() = default;
+  Texture(const Texture&) = default;
+  Texture& operator=(const Texture&) = default;
 
   const std::string& name() const { return m_name; }
   void set_name(std::string name) { m_name = std::move(name); }

@@ -1,5 +1,6 @@
 // Record declarations of the account-binding actions and replies and of the
-// device-status query.
+// device-status query. Platforms travel as member names both ways ("GooglePlay"
+// for 1): the replies are read by name, so the requests are written so too.
 #include "foundation/login/AccountServicePlatform.h"
 #include "foundation/actions/ActionAttribute.h"
 #include "foundation/actions/ActionParameterAttribute.h"
@@ -22,11 +23,6 @@ using Kestrix::BaseGame::ActionAttribute;
 using Kestrix::BaseGame::ActionChannel;
 using Kestrix::BaseGame::ActionParameterAttribute;
 using Kestrix::BaseGame::SerializableDataClassAttribute;
-
-namespace {
-// The binding service reads the platforms as numbers.
-constexpr auto kAsNumber = Kestrix::BaseGame::SerializableDataFieldAttribute::SerializeMethod::AsInt;
-}  // namespace
 
 KX_ENUM(Kestrix::BaseGame::DevicePlatform) {
   using T = Kestrix::BaseGame::DevicePlatform;
@@ -64,7 +60,7 @@ KX_RECORD(Kestrix::BaseGame::PlatformBindBlankAction) {
   c.Base<Kestrix::BaseGame::BaseAction>();
   c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
   KX_FIELD_ATTR(ActionParameterAttribute("un_bind_previous_profile"), UnBindPreviousProfile);
-  KX_PROPERTY_ATTR(ActionParameterAttribute("platform").SetEnumSerializeMethod(kAsNumber), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
   KX_PROPERTY_ATTR(ActionParameterAttribute("token"), AccountServiceToken);
   KX_PROPERTY_ATTR(ActionParameterAttribute("device_id"), DeviceId);
 }
@@ -72,32 +68,32 @@ KX_RECORD(Kestrix::BaseGame::PlatformBindBlankAction) {
 KX_RECORD(Kestrix::BaseGame::PlatformBindExistAction) {
   c.Base<Kestrix::BaseGame::BaseAction>();
   c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
-  KX_PROPERTY_ATTR(ActionParameterAttribute("platform").SetEnumSerializeMethod(kAsNumber), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
   KX_PROPERTY_ATTR(ActionParameterAttribute("token"), AccountServiceToken);
-  KX_PROPERTY_ATTR(ActionParameterAttribute("device_platform").SetEnumSerializeMethod(kAsNumber), DevicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("device_platform"), DevicePlatform);
   KX_PROPERTY_ATTR(ActionParameterAttribute("device_id"), DeviceId);
 }
 
 KX_RECORD(Kestrix::BaseGame::PlatformBindNewProfileAction) {
   c.Base<Kestrix::BaseGame::BaseAction>();
   c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
-  KX_PROPERTY_ATTR(ActionParameterAttribute("platform").SetEnumSerializeMethod(kAsNumber), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
   KX_PROPERTY_ATTR(ActionParameterAttribute("token"), AccountServiceToken);
-  KX_PROPERTY_ATTR(ActionParameterAttribute("device_platform").SetEnumSerializeMethod(kAsNumber), DevicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("device_platform"), DevicePlatform);
   KX_PROPERTY_ATTR(ActionParameterAttribute("device_id"), DeviceId);
 }
 
 KX_RECORD(Kestrix::BaseGame::PlatformBindProfilePreviewAction) {
   c.Base<Kestrix::BaseGame::BaseAction>();
   c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
-  KX_FIELD_ATTR(ActionParameterAttribute("platform").SetEnumSerializeMethod(kAsNumber), TargetPlatform);
+  KX_FIELD_ATTR(ActionParameterAttribute("platform"), TargetPlatform);
   KX_FIELD_ATTR(ActionParameterAttribute("token"), SocialToken);
 }
 
 KX_RECORD(Kestrix::BaseGame::PlatformBindQueryStatusAction) {
   c.Base<Kestrix::BaseGame::BaseAction>();
   c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
-  KX_PROPERTY_ATTR(ActionParameterAttribute("platform").SetEnumSerializeMethod(kAsNumber), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
   KX_PROPERTY_ATTR(ActionParameterAttribute("token"), AccountServiceToken);
   KX_PROPERTY_ATTR(ActionParameterAttribute("display_name"), DisplayName);
 }
@@ -105,7 +101,7 @@ KX_RECORD(Kestrix::BaseGame::PlatformBindQueryStatusAction) {
 KX_RECORD(Kestrix::BaseGame::PlatformBindQueryTokenAction) {
   c.Base<Kestrix::BaseGame::BaseAction>();
   c.Attribute(ActionAttribute(ActionChannel::Player).SetHasPreHandler(false));
-  KX_PROPERTY_ATTR(ActionParameterAttribute("platform").SetEnumSerializeMethod(kAsNumber), AccountServicePlatform);
+  KX_PROPERTY_ATTR(ActionParameterAttribute("platform"), AccountServicePlatform);
 }
 
 KX_RECORD(Kestrix::BaseGame::PlatformBindResponse) {

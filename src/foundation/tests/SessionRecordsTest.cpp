@@ -62,8 +62,8 @@ TEST(SessionRecordsTest, WrittenForms) {
        }),
        R"({"s_t":"Cheat","command":"energy","args":["5",null],"platform":6,"device_id":null,)"
        R"("protocol_version":"default"})"},
-      {"fresh blank bind: the field first; the platforms are numbers", Make<PlatformBindBlankAction>(),
-       R"({"s_t":"PlatformBindBlankAction","un_bind_previous_profile":false,"platform":0,"token":null,)"
+      {"fresh blank bind: the field first; the platforms are names", Make<PlatformBindBlankAction>(),
+       R"({"s_t":"PlatformBindBlankAction","un_bind_previous_profile":false,"platform":"Apple","token":null,)"
        R"("device_id":null})"},
       {"bind to existing, Google Play games is GooglePlay", Make<PlatformBindExistAction>([](auto& a) {
          a.AccountServicePlatform = AccountServicePlatform::GooglePlayGame;
@@ -71,24 +71,24 @@ TEST(SessionRecordsTest, WrittenForms) {
          a.DevicePlatform = DevicePlatform::GooglePlay;
          a.DeviceId = "d";
        }),
-       R"({"s_t":"PlatformBindExistAction","platform":1,"token":"t","device_platform":6,)"
+       R"({"s_t":"PlatformBindExistAction","platform":"GooglePlay","token":"t","device_platform":"GooglePlay",)"
        R"("device_id":"d"})"},
       {"bind to new profile", Make<PlatformBindNewProfileAction>([](auto& a) {
          a.AccountServicePlatform = AccountServicePlatform::Facebook;
          a.DevicePlatform = DevicePlatform::Agent;
        }),
-       R"({"s_t":"PlatformBindNewProfileAction","platform":2,"token":null,"device_platform":2,)"
+       R"({"s_t":"PlatformBindNewProfileAction","platform":"Facebook","token":null,"device_platform":"Agent",)"
        R"("device_id":null})"},
       {"profile preview", Make<PlatformBindProfilePreviewAction>([](auto& a) {
          a.TargetPlatform = AccountServicePlatform::Weibo;
        }),
-       R"({"s_t":"PlatformBindProfilePreviewAction","platform":4,"token":null})"},
+       R"({"s_t":"PlatformBindProfilePreviewAction","platform":"Weibo","token":null})"},
       {"query status", Make<PlatformBindQueryStatusAction>([](auto& a) { a.DisplayName = "Bo"; }),
-       R"({"s_t":"PlatformBindQueryStatusAction","platform":0,"token":null,"display_name":"Bo"})"},
+       R"({"s_t":"PlatformBindQueryStatusAction","platform":"Apple","token":null,"display_name":"Bo"})"},
       {"query token", Make<PlatformBindQueryTokenAction>([](auto& a) {
          a.AccountServicePlatform = AccountServicePlatform::WeChat;
        }),
-       R"({"s_t":"PlatformBindQueryTokenAction","platform":3})"},
+       R"({"s_t":"PlatformBindQueryTokenAction","platform":"WeChat"})"},
       {"device query", Make<QueryDeviceStatusAction>([](auto& a) {
          a.Platform = DevicePlatform::GooglePlay;
          a.DeviceId = "d";

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "clientsdk/worker/RemoteServiceActionWorker.h"
 #include "engine/device/Log.h"
 #include "engine/text/Format.h"
 #include "foundation/errors/BaseActionException.h"
@@ -67,8 +68,19 @@ void Call(const F& callback, Args... args) {
   if (callback) callback(args...);
 }
 
-std::shared_ptr<RemoteManager::RemoteResponseTask> Run(std::shared_ptr<Kestrix::BaseGame::BaseAction> action) {
-  return RemoteManager::Instance()->RunReplayAction(std::move(action), true);
+// What a refusal reports when the worker did not run the action: the
+// worker's own code for an action it dropped.
+constexpr int32_t kNotRun = Kestrix::ClientSDK::RemoteServiceActionWorker::DroppedActionErrorCode;
+
+// Runs the action; false when the worker refused it or its pre-handler
+// failed. The local data did not take the step then, so the caller answers
+// as refused and never as done.
+bool Run(std::shared_ptr<Kestrix::BaseGame::BaseAction> action,
+         std::shared_ptr<RemoteManager::RemoteResponseTask>* answer = nullptr) {
+  bool taken = false;
+  auto task = RemoteManager::Instance()->RunReplayAction(std::move(action), true, taken);
+  if (answer) *answer = std::move(task);
+  return taken;
 }
 
 bool HasText(const Nullable<std::string>& text) { return text && !text->empty(); }
@@ -138,7 +150,8 @@ void DataPlayer::OnReadCheck(const IStoryView* story, const IStoryCommandView& c
   action->commandIndex = index;
   action->lastChoice = choice;
   action->snapshot = SnapShot(story, command, choice);
-  auto answer = Run(std::move(action));
+  std::shared_ptr<RemoteManager::RemoteResponseTask> answer;
+  if (!Run(std::move(action), &answer)) return fail(kNotRun);
   // The pre-handler has run: only the step that finished the episode reports
   // it, not every step of its batch whose answer comes after.
   if (!finishedBefore && saveProxy->GetEpisodeStatus(s, e)) {
@@ -156,21 +169,23 @@ void DataPlayer::OnClaimDailyEnergy() {
   auto save = m_Owner.PlayerSave();
   if (!save || !m_Owner.NewPlayerConfig()) return;
   if (m_Owner.ServerTime() < save->nextUpdateDailyEnergy()) return;
-  Run(std::make_shared<LnF::ReplayActions::RefillDailyEnergy>());
+  if (!Run(std::make_shared<LnF::ReplayActions::RefillDailyEnergy>())) return Alert(kNotRun, nullptr);
   m_Owner.SetIsNeedDailyRewardClaimedShow(true);
 }
 
 void DataPlayer::OnClaimShareEnergy(BoolCallback onCallBack) {
   auto save = m_Owner.PlayerSave();
   const bool due = save && m_Owner.NewPlayerConfig() && m_Owner.ServerTime() >= save->nextUpdateShareEnergy();
-  if (due) Run(std::make_shared<LnF::ReplayActions::ClaimShareEnergy>());
+  if (due && !Run(std::make_shared<LnF::ReplayActions::ClaimShareEnergy>()))
+    return Alert(kNotRun, [onCallBack] { Call(onCallBack, false); });
   Call(onCallBack, due);
 }
 
 void DataPlayer::OnClaimAdEnergy(int64_t /*timestamp*/, BoolCallback onSuccess) {
   auto save = m_Owner.PlayerSave();
   const bool due = save && m_Owner.NewPlayerConfig() && m_Owner.ServerTime() >= save->nextUpdateAdEnergy();
-  if (due) Run(std::make_shared<LnF::ReplayActions::ClaimAdEnergy>());
+  if (due && !Run(std::make_shared<LnF::ReplayActions::ClaimAdEnergy>()))
+    return Alert(kNotRun, [onSuccess] { Call(onSuccess, false); });
   Call(onSuccess, due);
 }
 
@@ -180,7 +195,7 @@ void DataPlayer::ClaimOneTimeFreeEnergy(BoolCallback onCallBack) {
   if (!save || !save->Writer()) return refuse(kMissingProxy);
   if (!m_Owner.NewPlayerConfig()) return refuse(kMissingConfig);
   if (save->freeEnergyBought()) return refuse(Code(CEC_IAP::Default));
-  Run(std::make_shared<LnF::ReplayActions::ClaimOneTimeFreeEnergy>());
+  if (!Run(std::make_shared<LnF::ReplayActions::ClaimOneTimeFreeEnergy>())) return refuse(kNotRun);
   Call(onCallBack, true);
 }
 
@@ -201,7 +216,7 @@ void DataPlayer::OnClaimMiniGameBounsEnergy(const CardList& cards, bool isAd, En
   if (isAd) energy += config->miniGameAdsEnergyAmount;
   if (m_Owner.ServerTime() < save->nextUpdateMiniGameEnergy())
     return refuse(Code(CEC_Player::EnergyUpdateTimeNotReach));
-  Run(std::make_shared<LnF::ReplayActions::ClaimMinigameEnergy>(cards, isAd));
+  if (!Run(std::make_shared<LnF::ReplayActions::ClaimMinigameEnergy>(cards, isAd))) return refuse(kNotRun);
   Call(onCallBack, true, static_cast<int32_t>(energy));
 }
 
@@ -223,7 +238,7 @@ void DataPlayer::OnSwitchEpisode(int32_t episodeNumber, BoolCallback onCallBack)
   } catch (const BaseActionException& e) {
     return refuse(e.Code());
   }
-  Run(std::make_shared<LnF::ReplayActions::SwitchEpisode>(season, episodeNumber));
+  if (!Run(std::make_shared<LnF::ReplayActions::SwitchEpisode>(season, episodeNumber))) return refuse(kNotRun);
   Call(onCallBack, true);
 }
 
@@ -271,14 +286,14 @@ void DataPlayer::OnClaimCollectionItem(const IStoryView& story, const IStoryComm
     collectionId = detail->itemCollectionId;
   }
   if (itemProxy->isClaimedItemCollection(collectionId)) return fail(Code(CEC_Item::NoCollectionClaimTimes));
-  Run(std::move(action));
+  if (!Run(std::move(action))) return fail(kNotRun);
   Call(onSuccess, true);
 }
 
 void DataPlayer::OnEnterPlayerName(const std::string& name, BoolCallback onCallBack) {
   auto action = std::make_shared<Kestrix::BaseGame::ChangeProfileName>();
   action->newName = name;
-  Run(std::move(action));
+  if (!Run(std::move(action))) return Alert(kNotRun, [onCallBack] { Call(onCallBack, false); });
   if (auto* context = RemoteManager::Instance()->DataContext()) context->ProfileName = name;
   Call(onCallBack, true);
 }
@@ -292,13 +307,13 @@ void DataPlayer::OnEnterPetName(const std::string& name, BoolCallback onCallBack
   // The naming box checks the story tool's pattern; the handler's own is stricter on length.
   if (!LnF::ReplayActions::SetPetNameHandle::Regular(name, LnF::ReplayActions::SetPetNameHandle::Pattern(), *words))
     return refuse(Code(CEC_Player::Default));
-  Run(std::make_shared<LnF::ReplayActions::SetPetName>(name));
+  if (!Run(std::make_shared<LnF::ReplayActions::SetPetName>(name))) return refuse(kNotRun);
   Call(onCallBack, true);
 }
 
 void DataPlayer::OnUnlockSecretScene() {
   if (!m_Owner.CanUnlockedSecretScene()) return;
-  Run(std::make_shared<LnF::ReplayActions::UnlockedInvitedSecretScene>());
+  if (!Run(std::make_shared<LnF::ReplayActions::UnlockedInvitedSecretScene>())) Alert(kNotRun, nullptr);
 }
 
 int32_t DataPlayer::GetNextKeyCommandId(int32_t season, int32_t episode, int32_t currentCommandId,

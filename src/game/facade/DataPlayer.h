@@ -4,7 +4,10 @@
 // against the local data and the server time, refuses through the error
 // alert, or builds the action and hands it to the remote manager. A handler
 // that refused on the client would stop all further sending, so a gate
-// refuses whatever its handler would.
+// refuses whatever its handler would. An action the worker does not run (it
+// is stopped, or the pre-handler failed) is refused as well, through the
+// alert with the worker's code for a dropped action: no operation answers
+// as done for a change the player data did not take.
 #include <cstdint>
 #include <functional>
 #include <memory>

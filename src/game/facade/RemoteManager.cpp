@@ -34,6 +34,8 @@ using Kestrix::BaseGame::Nullable;
 
 namespace {
 
+constexpr int32_t kReplayActionRetryTimes = 5;
+
 // The worker's stopwatch and the feature clients' date follow the engine's
 // clock, so a virtual clock drives the sending rhythm as it drives the frames.
 class EngineWorkerClock final : public IRemoteServiceClock {
@@ -82,6 +84,9 @@ void RemoteManager::CreateRemoteService(const Nullable<std::string>& host, std::
   PlayerMessageActionClientExtension::AddPlayerMessageClient(*service);
   IapActionClientExtension::AddIapClient(*service);
   KestrixShopActionClientExtension::AddKestrixShopClient(*service);
+  // With the worker's default of one resend, play would stop about 2 s into
+  // an outage; the game rides one out for the two minutes of 5 resends.
+  service->ActionWorker().SetReplayActionRetryParameter(kReplayActionRetryTimes);
 
   hostUrl = *host;
   gameConfigLoader = std::move(configLoader);
@@ -90,6 +95,13 @@ void RemoteManager::CreateRemoteService(const Nullable<std::string>& host, std::
 
 std::shared_ptr<RemoteManager::RemoteResponseTask> RemoteManager::RunReplayAction(
     std::shared_ptr<Kestrix::BaseGame::BaseAction> action, bool useDefaultErrorProcess) {
+  bool taken = false;
+  return RunReplayAction(std::move(action), useDefaultErrorProcess, taken);
+}
+
+std::shared_ptr<RemoteManager::RemoteResponseTask> RemoteManager::RunReplayAction(
+    std::shared_ptr<Kestrix::BaseGame::BaseAction> action, bool useDefaultErrorProcess, bool& taken) {
+  taken = false;
   if (!remoteService) throw std::logic_error("RunReplayAction before CreateRemoteService");
   auto task = std::make_shared<RemoteResponseTask>();
   auto prehandleResult = std::make_shared<std::shared_ptr<Kestrix::BaseGame::SerializableDataBase>>();
@@ -104,7 +116,11 @@ std::shared_ptr<RemoteManager::RemoteResponseTask> RemoteManager::RunReplayActio
       task->Event_FinishNotifier.Add(self->defaultErrorHandler);
     if (!task->Finished()) task->SetData(std::move(data));
   };
-  *prehandleResult = remoteService->ActionWorker().RunAction(std::move(action), std::move(callback), nullptr, false, 0);
+  auto& worker = remoteService->ActionWorker();
+  *prehandleResult = worker.RunAction(std::move(action), std::move(callback), nullptr, false, 0);
+  // A stopped worker refuses before the pre-handler runs, and a failing
+  // pre-handler stops it: either way the worker is stopped afterwards.
+  taken = worker.Mode() != RemoteServiceActionWorker::WorkMode::Error;
   return task;
 }
 

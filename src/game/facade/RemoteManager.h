@@ -46,7 +46,8 @@ class RemoteManager : public Framework::Utils::Singleton<RemoteManager> {
   RemoteManager(const RemoteManager& other) = default;
 
   // Builds the remote service over the engine's HTTP transport, with the
-  // salt and device-id key of the installed deployment settings. Throws
+  // salt and device-id key of the installed deployment settings, and gives
+  // the ordered channel its budget of 5 resends. Throws
   // std::invalid_argument for an empty host, std::logic_error without
   // settings; nothing changes then.
   void CreateRemoteService(const Kestrix::BaseGame::Nullable<std::string>& host);
@@ -62,6 +63,12 @@ class RemoteManager : public Framework::Utils::Singleton<RemoteManager> {
   // service.
   std::shared_ptr<RemoteResponseTask> RunReplayAction(std::shared_ptr<Kestrix::BaseGame::BaseAction> action,
                                                       bool useDefaultErrorProcess);
+  // The same; taken is false when the worker refused the action (it is
+  // stopped) or the action's pre-handler failed: the local data did not take
+  // the step and nothing is sent. The awaitable then ends later with the
+  // worker's code for a dropped action.
+  std::shared_ptr<RemoteResponseTask> RunReplayAction(std::shared_ptr<Kestrix::BaseGame::BaseAction> action,
+                                                      bool useDefaultErrorProcess, bool& taken);
 
   // The service's receiver of message commands: a RemoteServiceEvent on the
   // event bus, to the handlers of its class and its base classes.

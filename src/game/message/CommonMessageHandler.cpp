@@ -65,7 +65,8 @@ void CommonMessageHandler::Process(const std::shared_ptr<PlayerMessage>& message
     return;
   }
   if (auto refusal = ClaimRefusal(*message)) {
-    // Left pending for this run; the pull's start values keep the server from sending it again.
+    // Left pending: within this login the pull's start values keep the server
+    // from sending it again; a later login meets it again and leaves it again.
     ShareLog::Instance().Warn("PlayerMessage " + *message->msgId + " left unclaimed: " + *refusal);
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "FacadeTestSupport.h"
 #include "engine/tests/TestSupport.h"
+#include "game/replayactions/story/ReadCommandList.h"
 
 namespace facade_test {
 namespace {
@@ -333,6 +334,78 @@ TEST(DataPlayerClaimTest, NamesReachTheProfileAndThePet) {
   h.Flush();
   EXPECT_EQ(h.Sent(), (std::vector<std::string>{"ChangeProfileName", "SetPetName"}));
   EXPECT_TRUE(h.messages.empty());
+}
+
+// After a fatal stop the worker runs nothing: every operation must answer as
+// refused, through the alert with the dropped-action code, and change nothing.
+TEST(DataPlayerStoppedTest, EveryOperationIsRefusedWhenTheWorkerDoesNotRunIt) {
+  struct Case {
+    const char* name;
+    std::function<void(FacadeHarness&, std::vector<std::string>&)> run;
+    std::vector<std::string> answers;  // after the alert's button
+  };
+  auto flag = [](std::vector<std::string>& out) { return [&out](bool ok) { out.push_back(ok ? "true" : "false"); }; };
+  const std::vector<Case> cases = {
+      {"read check",
+       [](FacadeHarness& h, std::vector<std::string>& out) {
+         CommandStub command(h.Progression().currentCommandId);
+         StoryStub story(1, h.Progression().currentEpisode);
+         h.Player().OnReadCheck(
+             &story, command, 0, [&out](Result r) { out.push_back("result " + std::to_string(r)); },
+             [&out] { out.push_back("error"); });
+       },
+       {"error"}},
+      {"daily energy", [](FacadeHarness& h, std::vector<std::string>&) { h.Player().OnClaimDailyEnergy(); }, {}},
+      {"share energy",
+       [flag](FacadeHarness& h, std::vector<std::string>& out) { h.Player().OnClaimShareEnergy(flag(out)); },
+       {"false"}},
+      {"video energy",
+       [flag](FacadeHarness& h, std::vector<std::string>& out) { h.Player().OnClaimAdEnergy(0, flag(out)); },
+       {"false"}},
+      {"one-time energy",
+       [flag](FacadeHarness& h, std::vector<std::string>& out) { h.Player().ClaimOneTimeFreeEnergy(flag(out)); },
+       {"false"}},
+      {"mini game",
+       [](FacadeHarness& h, std::vector<std::string>& out) {
+         h.Player().OnClaimMiniGameBounsEnergy({std::string("card_anchor")}, false, [&out](bool ok, int32_t energy) {
+           out.push_back(std::string(ok ? "true " : "false ") + std::to_string(energy));
+         });
+       },
+       {"false -1"}},
+      {"switch episode",
+       [flag](FacadeHarness& h, std::vector<std::string>& out) { h.Player().OnSwitchEpisode(1, flag(out)); },
+       {"false"}},
+      {"player name",
+       [flag](FacadeHarness& h, std::vector<std::string>& out) { h.Player().OnEnterPlayerName("Wren", flag(out)); },
+       {"false"}},
+      {"pet name",
+       [flag](FacadeHarness& h, std::vector<std::string>& out) { h.Player().OnEnterPetName("Pip", flag(out)); },
+       {"false"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FacadeHarness h;
+    // A fatal answer stops the worker.
+    h.remote->RunReplayAction(std::make_shared<LnF::ReplayActions::ReadCommandList>(1, 1, 105, "en"), false);
+    h.Flush();
+    h.AnswerOpen({{"ReadCommandList", {0x110004, "no"}}});
+    ASSERT_EQ(h.remote->ActionWorker()->Mode(), Kestrix::ClientSDK::RemoteServiceActionWorker::WorkMode::Error);
+    const size_t requests = h.http->requests.size();
+    const std::string before = Serialized(*h.player);
+    const auto name = h.Center().PlayerName();
+
+    std::vector<std::string> answers;
+    c.run(h, answers);
+    EXPECT_TRUE(answers.empty()) << "answered before the alert: " << (answers.empty() ? "" : answers[0]);
+    EXPECT_EQ(h.alert->codes, std::vector<int32_t>{Kestrix::ClientSDK::RemoteServiceActionWorker::DroppedActionErrorCode});
+    h.alert->PressAll();
+    EXPECT_EQ(answers, c.answers);
+    EXPECT_EQ(Serialized(*h.player), before);
+    EXPECT_EQ(h.Center().PlayerName(), name);
+    EXPECT_FALSE(h.Center().IsNeedDailyRewardClaimedShow());
+    h.Flush();
+    EXPECT_EQ(h.http->requests.size(), requests) << "nothing is sent";
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "FacadeTestSupport.h"
+#include "LoopbackGameSession.h"
 #include "clientsdk/transport/HttpClient.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/File.h"
@@ -40,13 +40,6 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text;
 }
 
-// The record's JSON object in one line, the form both sides are compared in.
-std::string Tree(const Kestrix::BaseGame::SerializableDataBase* record) {
-  Nullable<engine::json::JsonValue> tree;
-  Kestrix::BaseGame::SerializableDataLibrary::Instance()->SerializeToJsonObject(record, tree);
-  return tree ? tree->ToString(false) : "none";
-}
-
 // The shipped season with a smaller daily energy and no starting bonus, so
 // that a reader runs out within it. The server sends this "Player"
 // configuration to the client at login.
@@ -64,129 +57,32 @@ std::filesystem::path LeanEnergyDocument(const std::filesystem::path& folder) {
   return path;
 }
 
-class SeasonRun {
+// The sample season's run over the lean energy document, with a harbour scene
+// on the stage and every error answer of the remote manager recorded.
+class SeasonRun : public GameSession {
  public:
-  SeasonRun() {
-    shipped::Prepare();
-    previousPersistent = engine::DataFolders::Persistent();
-    previousReadOnly = engine::DataFolders::ReadOnlyData();
-    engine::DataFolders::SetPersistent(client.path());
-    engine::DataFolders::SetReadOnlyData(shipped::ContentDir());
-    engine::PlayerPrefs::Reload();
-
-    auto owned = std::make_unique<engine::VirtualClock>(0.1);
-    clock = owned.get();
-    runtime = std::make_unique<engine::Engine>(std::move(owned));
-    serverNow = engine::Time::UnixSeconds();
-
-    LnF::Server::ServerOptions options;
-    options.dataDir = serverData.path();
-    options.settings = Kestrix::BaseGame::DeploymentSettings::Current();
-    options.configDocument = LeanEnergyDocument(serverData.path());
-    options.clock = [this] { return serverNow.load(); };
-    server = std::make_unique<LnF::Server::GameServer>(std::move(options));
-    server->Start();
-
-    runtime->onInput.Add([this] { curl->Poll(); });
-    engine::GameObject::Create("HttpClient")->AddComponent<Kestrix::ClientSDK::HttpClient>(curl);
-
-    Lanternfall::Data::FacadeServices::Reset();
+  SeasonRun() : GameSession(LeanEnergyDocument, 0.1) {
     auto& services = Lanternfall::Data::FacadeServices::Current();
-    services.errorAlert = alert;
     services.gameFlow = flow;
     services.stage = stage;
     services.audio = audio;
     services.trackers = {tracker};
     stage->background = std::string("bg_harbor_night");
     audio->music = {std::string("bgm_harbor")};
-
-    messageHandler = Vantorel::Events::EventCenter::EventHandler<RemoteManager::RemoteServiceEvent>(
-        [this](const void*, RemoteManager::RemoteServiceEvent& event) { messages.push_back(event.message); });
-    Vantorel::Events::EventCenter::Instance().Register(*messageHandler);
-
-    remote = RemoteManager::Instance();
     remote->SetDefaultErrorHandler([this](RemoteManager::RemoteResponseTask& task) {
       errors.push_back(task.Value().ErrorCode());
     });
-    remote->CreateRemoteService(server->RootUrl());
-  }
-
-  ~SeasonRun() {
-    Vantorel::Events::EventCenter::Instance().Unregister(*messageHandler);
-    DataCenter::DeleteInstance();
-    Lanternfall::Data::FacadeServices::Reset();
-    runtime.reset();
-    server->Stop();
-    engine::PlayerPrefs::Reload();
-    engine::DataFolders::SetPersistent(previousPersistent);
-    engine::DataFolders::SetReadOnlyData(previousReadOnly);
-  }
-
-  // One frame of the virtual clock; the server's clock follows it.
-  void Frame() {
-    serverNow = engine::Time::UnixSeconds();
-    runtime->Tick();
-    curl->Wait(2);
-  }
-  template <class Done>
-  bool FramesUntil(Done done, int limit = 4000) {
-    for (int i = 0; i < limit && !done(); ++i) Frame();
-    return done();
   }
 
   // As the flow hub loads the player: configurations from the shipped
   // document, then the login with the device id and the collection's signatures.
-  void Login() {
-    Kestrix::BaseGame::PlayerDataFactory::SetInstance(std::make_shared<LnF::Game::Data::LNFPlayerDataFactory>());
-    remote->GameConfigLoader()->LoadFromLocalSave(false, &LnF::Game::GameConfigLoader::ReadShippedDocument);
-    int code = -1;
-    remote->Reset();
-    remote->RemoteService()->Login(
-        Lanternfall::DeviceIdHelper::GetDevicePlatform(), Lanternfall::DeviceIdHelper::GetDeviceId(), "",
-        "Asia/Shanghai", "1.0.0 (1)", "", remote->GameConfigLoader()->GetGameConfigCollection()->GetSignatures(), 0,
-        std::nullopt, "", "", "English", "PC", "Linux", "GooglePlay", "Linux", "", -1,
-        [&code](auto, auto, int errorCode, const std::string&) { code = errorCode; }, nullptr, 120);
-    ASSERT_TRUE(FramesUntil([&] { return code != -1; })) << "no login answer";
-    ASSERT_EQ(code, 0);
-  }
+  void Login() { GameSession::Login(Lanternfall::DeviceIdHelper::GetDeviceId(), false); }
 
-  // Nothing waits to be sent or answered.
-  bool Idle() {
-    auto* worker = remote->ActionWorker();
-    for (auto channel : {Kestrix::BaseGame::ActionChannel::PlayerAsyncReplay, Kestrix::BaseGame::ActionChannel::Player}) {
-      auto& queue = worker->GetSendActionQueue(channel);
-      if (!queue.NetActions.empty() || queue.WaitSendActionFlag) return false;
-    }
-    return curl->PendingCount() == 0;
-  }
-
-  DataCenter& Center() { return DataCenter::Instance(); }
-  DataPlayer& Player() { return Center().GetDataPlayer(); }
-  Kestrix::BaseGame::PlayerData& ClientData() { return *Center().CurrentPlayerData(); }
-  std::shared_ptr<LnF::Server::ServerProfileRecord> ServerProfile() {
-    return server->Service().Profile(*remote->DataContext()->ProfileId);
-  }
-
-  engine::test::TempDir client;
-  engine::test::TempDir serverData;
-  std::atomic<int64_t> serverNow{0};
-  engine::VirtualClock* clock = nullptr;
-  std::unique_ptr<engine::Engine> runtime;
-  std::unique_ptr<LnF::Server::GameServer> server;
-  std::shared_ptr<engine::net::CurlHttpClient> curl = std::make_shared<engine::net::CurlHttpClient>();
-  std::shared_ptr<RecordingAlert> alert = std::make_shared<RecordingAlert>();
   std::shared_ptr<RecordingFlow> flow = std::make_shared<RecordingFlow>();
   std::shared_ptr<FixedStage> stage = std::make_shared<FixedStage>();
   std::shared_ptr<FixedAudio> audio = std::make_shared<FixedAudio>();
   std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>("AppsFlyer");
-  RemoteManager* remote = nullptr;
-  std::vector<std::string> messages;
   std::vector<int32_t> errors;
-
- private:
-  std::filesystem::path previousPersistent;
-  std::filesystem::path previousReadOnly;
-  std::optional<Vantorel::Events::EventCenter::EventHandler<RemoteManager::RemoteServiceEvent>> messageHandler;
 };
 
 // The reader of one line or choice, as the story's commands do it: the text
@@ -331,8 +227,8 @@ TEST(FacadeEndToEndTest, TheSampleSeasonReadThroughTheFacades) {
     const auto* mine = clientRecords->gameDataList->Find(key);
     const auto* theirs = stored.Find(key);
     ASSERT_TRUE(mine && theirs);
-    const std::string expected = Tree(mine->get());
-    EXPECT_EQ(Tree(theirs->get()), expected);
+    const std::string expected = RecordTree(mine->get());
+    EXPECT_EQ(RecordTree(theirs->get()), expected);
     const auto file = LnF::Game::LocalPlayerDataSaver::SaveFile(key);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(engine::json::JsonValue::Parse(ReadFile(file)).ToString(false), expected);
@@ -345,11 +241,13 @@ TEST(FacadeEndToEndTest, ALineTheServerNeverSendsEndsWithTheAlert) {
   SeasonRun run;
   run.Login();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  for (int i = 0; i < 4; ++i)
+  // Every attempt of the read, the first and the remote manager's 5 resends,
+  // with room for the other channel's requests that meet a fault first.
+  for (int i = 0; i < 16; ++i)
     run.server->Faults().Add({LnF::Server::FaultKind::Delay, "/action", false, std::chrono::seconds(30)});
   run.clock->SetFrameSeconds(1.0);
   auto task = run.Center().ReadDetailCommand(1, 1, 105);
-  ASSERT_TRUE(run.FramesUntil([&] { return task->Finished(); }, 1000));
+  ASSERT_TRUE(run.FramesUntil([&] { return task->Finished(); }, 2000));
   EXPECT_EQ(task->Value(), nullptr);
   ASSERT_EQ(run.alert->codes.size(), 1u);
   EXPECT_NE(run.alert->codes[0], 0);

@@ -37,6 +37,10 @@ TEST(RemoteManagerTest, ServiceIsBuiltForTheGameWithTheDeploymentSecrets) {
   ASSERT_NE(h.remote->GameConfigLoader(), nullptr);
   EXPECT_EQ(service.DataContext().ConfigLoader.get(),
             static_cast<Kestrix::ClientSDK::IRemoteServiceGameConfigLoader*>(h.remote->GameConfigLoader().get()));
+  // An outage is ridden out for 5 resends of the ordered channel, not the worker's default of 1.
+  EXPECT_EQ(service.ActionWorker().GetSendActionQueue(Kestrix::BaseGame::ActionChannel::PlayerAsyncReplay).ActionRetryTimes,
+            5);
+  EXPECT_EQ(service.ActionWorker().GetSendActionQueue(Kestrix::BaseGame::ActionChannel::Player).ActionRetryTimes, 1);
 }
 
 // Every caller's handler runs before the default error handler, for each awaitable on its own.

@@ -1,72 +1,19 @@
 #include "foundation/util/device/TouchInput.h"
 
-#include <optional>
 #include <utility>
 
-#include "engine/time/Time.h"
+#include "engine/input/Input.h"
 
 namespace Framework::Utils {
 
-namespace {
+// The touches live in the engine's input store, so the UI event system reads
+// what was handed over here without a second feed.
+void TouchInput::SetTouches(std::vector<Touch> touches) { engine::Input::SetTouches(std::move(touches)); }
 
-struct State {
-  int frame = -1;
-  std::vector<Touch> touches;
-  std::optional<Touch> mouseTouch;
-  bool mousePressed = false;
-  engine::Vector2 mousePosition;
-};
+void TouchInput::SetMouse(engine::Vector2 position, bool pressed) { engine::Input::SetMouse(position, pressed); }
 
-State& TheState() {
-  static State state;
-  return state;
-}
+std::vector<Touch> TouchInput::touches() { return engine::Input::touches(); }
 
-// Drops what belongs to an earlier frame.
-State& Current() {
-  State& s = TheState();
-  const int frame = engine::Time::frameCount();
-  if (s.frame != frame) {
-    s.frame = frame;
-    s.touches.clear();
-    s.mouseTouch.reset();
-  }
-  return s;
-}
-
-}  // namespace
-
-void TouchInput::SetTouches(std::vector<Touch> touches) { Current().touches = std::move(touches); }
-
-void TouchInput::SetMouse(engine::Vector2 position, bool pressed) {
-  State& s = Current();
-  s.mouseTouch.reset();
-  if (pressed || s.mousePressed) {
-    Touch t;
-    t.fingerId = 0;
-    t.position = position;
-    if (!s.mousePressed) {
-      t.phase = TouchPhase::Began;
-    } else {
-      t.deltaPosition = position - s.mousePosition;
-      if (!pressed)
-        t.phase = TouchPhase::Ended;
-      else
-        t.phase = position == s.mousePosition ? TouchPhase::Stationary : TouchPhase::Moved;
-    }
-    s.mouseTouch = t;
-  }
-  s.mousePressed = pressed;
-  s.mousePosition = position;
-}
-
-std::vector<Touch> TouchInput::touches() {
-  State& s = Current();
-  std::vector<Touch> all = s.touches;
-  if (s.mouseTouch) all.push_back(*s.mouseTouch);
-  return all;
-}
-
-void TouchInput::Reset() { TheState() = State(); }
+void TouchInput::Reset() { engine::Input::Reset(); }
 
 }  // namespace Framework::Utils

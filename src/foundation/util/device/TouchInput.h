@@ -8,7 +8,8 @@ namespace Framework::Utils {
 
 // The touches of the current frame, as the platform layer hands them over in
 // the engine's input phase (Engine::onInput). What was handed over in an
-// earlier frame is gone. Main thread only.
+// earlier frame is gone. Main thread only. A facade over engine::Input,
+// which the UI event system reads too.
 class TouchInput {
  public:
   // The platform's touches of this frame, in its order.

@@ -44,14 +44,17 @@ class CustomProjectSettings : public Kestrix::BaseGame::SerializableDataBase {
       Kestrix::BaseGame::PlainJsonSettings mapping;
       mapping.typeNames = true;
       Kestrix::BaseGame::PlainJsonMapping::Populate(engine::json::JsonValue::Parse(text), *settings, mapping);
+      // Before it is published: settings whose post-load step fails are no settings.
+      static_cast<CustomProjectSettings&>(*settings).OnPostLoad();
     } catch (const std::exception& error) {
       engine::Log::Error(engine::text::Format("The settings file for \"{0}\" could not be read: {1}", name,
                                               std::string(error.what())));
       return;
     }
     m_Instance = settings;
-    static_cast<CustomProjectSettings&>(*settings).OnPostLoad();
   }
+  // Drops the instance, so the next use loads the file again.
+  static void Unload() { m_Instance.reset(); }
 
  protected:
   virtual void OnPostLoad() {}

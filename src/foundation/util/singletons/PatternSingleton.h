@@ -34,14 +34,13 @@ class Singleton : public Singleton<void> {
   }
   static void CreateInstance() {
     if (m_instance) return;
-    // Never deleted: code that read Instance before a DeleteInstance may still
-    // hold the old object.
     T* created = new T();
     m_instance = created;
     m_self = created;
   }
-  // The next Instance makes a fresh T; the old one lives on.
+  // The next Instance makes a fresh T; the old one lives on among the retired.
   static void DeleteInstance() {
+    if (m_instance) Retired().push_back(m_instance);
     m_instance = nullptr;
     m_self = nullptr;
   }
@@ -49,10 +48,22 @@ class Singleton : public Singleton<void> {
  protected:
   Singleton() = default;
   ~Singleton() override {
-    if (m_self == this) DeleteInstance();
+    if (m_self == this) {
+      m_instance = nullptr;
+      m_self = nullptr;
+    }
   }
 
  private:
+  // Dropped instances are never deleted, since code that read Instance before
+  // a DeleteInstance may still hold one (a late answer's callback); this list
+  // keeps them owned for the rest of the run.
+  static std::vector<T*>& Retired() {
+    // Not destroyed at exit either: the retired stay owned to the very end.
+    static auto* retired = new std::vector<T*>();
+    return *retired;
+  }
+
   static inline T* m_instance = nullptr;
   // The same object seen as this base, for the destructor's test.
   static inline const Singleton* m_self = nullptr;

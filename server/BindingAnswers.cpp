@@ -1,0 +1,132 @@
+#include "server/BindingAnswers.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/crypto/Digest.h"
+#include "foundation/login/PlatformBindBlankAction.h"
+#include "foundation/login/PlatformBindQueryStatusAction.h"
+#include "foundation/login/PlatformBindQueryTokenAction.h"
+#include "foundation/login/PlatformBindQueryTokenResponse.h"
+#include "foundation/login/PlatformBindResponse.h"
+#include "foundation/login/PlatformBindStatusResponse.h"
+#include "server/ActionAnswers.h"
+#include "server/PlayerService.h"
+#include "server/ProfileStore.h"
+#include "server/ServerIds.h"
+#include "server/ServerRecords.h"
+
+namespace LnF::Server {
+
+using namespace Kestrix::BaseGame;
+
+namespace {
+
+using Result = std::shared_ptr<SerializableDataBase>;
+
+bool HasText(const Nullable<std::string>& text) { return text && !text->empty(); }
+
+ServerProfileRecord::AccountList& AccountsOf(ServerProfileRecord& profile) {
+  if (!profile.boundAccounts) profile.boundAccounts.emplace();
+  return *profile.boundAccounts;
+}
+
+std::shared_ptr<ServerBoundAccount> AccountOn(ServerProfileRecord& profile, AccountServicePlatform platform) {
+  for (const auto& account : AccountsOf(profile))
+    if (account && account->platform == platform) return account;
+  return nullptr;
+}
+
+bool Holds(ServerProfileRecord& profile, AccountServicePlatform platform, const std::string& digest) {
+  auto account = AccountOn(profile, platform);
+  return account && account->tokenDigest == digest;
+}
+
+// The profile the account is bound to: the batch's own working copy, or a
+// copy of another stored profile; null when the account is bound to none.
+std::shared_ptr<ServerProfileRecord> OwnerOf(ActionCall& call, AccountServicePlatform platform,
+                                             const std::string& digest, bool& own) {
+  own = Holds(call.profile, platform, digest);
+  if (own) return nullptr;
+  for (const auto& id : call.service.Store().ProfileIds()) {
+    if (id == call.profile.profileId) continue;
+    auto other = call.service.Store().FindById(id);
+    if (other && Holds(*other, platform, digest)) return other;
+  }
+  return nullptr;
+}
+
+Result QueryToken(ActionCall&, PlatformBindQueryTokenAction& action) {
+  // A fresh token of the server's own for the platform's sign-in to carry back.
+  auto reply = std::make_shared<PlatformBindQueryTokenResponse>();
+  reply->Platform = action.AccountServicePlatform;
+  reply->PlatformToken = ServerIds::NewGuid();
+  return reply;
+}
+
+Result QueryStatus(ActionCall& call, PlatformBindQueryStatusAction& action) {
+  auto reply = std::make_shared<PlatformBindStatusResponse>();
+  reply->Platform = action.AccountServicePlatform;
+  reply->SocialToken = action.AccountServiceToken;
+  if (!HasText(action.AccountServiceToken)) return reply;
+  bool own = false;
+  auto owner = OwnerOf(call, action.AccountServicePlatform, BindingAnswers::TokenDigest(*action.AccountServiceToken), own);
+  if (own) reply->BoundProfileId = call.profile.profileId;
+  else if (owner) reply->BoundProfileId = owner->profileId;
+  return reply;
+}
+
+Result BindBlank(ActionCall& call, PlatformBindBlankAction& action) {
+  auto reply = std::make_shared<PlatformBindResponse>();
+  reply->TargetPlatform = action.AccountServicePlatform;
+  reply->BindToken = action.AccountServiceToken;
+  reply->Result = PlatformBindResult::EFailed;
+  if (!HasText(action.AccountServiceToken)) return reply;
+
+  const std::string digest = BindingAnswers::TokenDigest(*action.AccountServiceToken);
+  bool own = false;
+  auto owner = OwnerOf(call, action.AccountServicePlatform, digest, own);
+  if (own) {
+    reply->Result = PlatformBindResult::EAlreadyBoundSameToken;
+    return reply;
+  }
+  if (AccountOn(call.profile, action.AccountServicePlatform)) {
+    reply->Result = PlatformBindResult::EAlreadyBoundAnotherToken;
+    return reply;
+  }
+  if (owner) {
+    // Bound to another profile: moved only when the player asked for it.
+    if (!action.UnBindPreviousProfile) return reply;
+    auto& theirs = AccountsOf(*owner);
+    std::erase_if(theirs, [&](const auto& account) {
+      return account && account->platform == action.AccountServicePlatform && account->tokenDigest == digest;
+    });
+    call.service.StoreAfterBatch(owner);
+  }
+  auto account = std::make_shared<ServerBoundAccount>();
+  account->platform = action.AccountServicePlatform;
+  account->tokenDigest = digest;
+  AccountsOf(call.profile).push_back(std::move(account));
+  reply->Result = PlatformBindResult::ESuccess;
+  return reply;
+}
+
+}  // namespace
+
+std::string BindingAnswers::TokenDigest(const std::string& token) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+    throw std::runtime_error("SHA-256 failed");
+  return engine::crypto::ToHex(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
+void BindingAnswers::AddTo(ActionAnswers& answers) {
+  answers.Add<PlatformBindQueryTokenAction>(QueryToken);
+  answers.Add<PlatformBindQueryStatusAction>(QueryStatus);
+  answers.Add<PlatformBindBlankAction>(BindBlank);
+}
+
+}  // namespace LnF::Server

@@ -1,0 +1,22 @@
+#pragma once
+// The local server's stand-in for the account-binding service: a profile binds
+// one social account per platform, and a bound account can be looked up. The
+// platforms are read and answered by name, as the client writes them.
+#include <string>
+
+namespace LnF::Server {
+
+class ActionAnswers;
+
+class BindingAnswers {
+ public:
+  // Token query, status query and binding to the current profile. Switching
+  // the device to another profile (bind to an existing or a new profile) is
+  // not served: those actions stay unanswered.
+  static void AddTo(ActionAnswers& answers);
+
+  // What the server keeps of an account token: its SHA-256 in lower-case hex.
+  static std::string TokenDigest(const std::string& token);
+};
+
+}  // namespace LnF::Server

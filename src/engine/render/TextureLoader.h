@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Texture.h"
+
+namespace engine {
+
+// Pictures in and out of files through SDL2_image.
+class TextureLoader {
+ public:
+  // Bytes of a PNG (or another picture SDL2_image reads) into a texture. Bytes that do
+  // not decode log an error and give a plain white 1x1 texture with the name,
+  // so the picture draws white instead of failing.
+  static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, std::string name);
+  // False, with an error logged, when the file cannot be written.
+  static bool SavePng(const Texture& texture, const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+#include <functional>
+
+namespace Framework {
+
+// The end-of-episode view; without one nothing happens and the callback never runs.
+class IEndEpisodeView {
+ public:
+  virtual ~IEndEpisodeView() = default;
+  // The view calls onClosed when it closes.
+  virtual void Show(std::function<void()> onClosed, bool autoClose) = 0;
+};
+
+}  // namespace Framework

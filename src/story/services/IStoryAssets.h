@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "storytool/stage/ICharacterDefinition.h"
+
+namespace Framework {
+
+class Node;
+class Story;
+
+// The story asset loader, as the story runner and the commands call it.
+class IStoryAssets {
+ public:
+  virtual ~IStoryAssets() = default;
+  // Loads the characters the node uses from commandIndex on (and the extra
+  // names), has the stage create them, waits a frame, preloads the characters
+  // of the following nodes and waits another frame.
+  virtual engine::Routine LoadCharacters(Story& story, Node* currentNode, int commandIndex,
+                                         std::optional<std::vector<std::string>> additionalCharacters) = 0;
+  // None for an empty name or a character not loaded for the episode.
+  virtual std::shared_ptr<const ICharacterDefinition> GetCharacter(const std::string& characterName) = 0;
+  // Loads the location background of that name and makes it the active one.
+  virtual engine::Routine LoadBackground(const std::string& backgroundName) = 0;
+};
+
+}  // namespace Framework

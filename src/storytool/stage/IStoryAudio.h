@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace Framework {
+
+// What the story engine asks of the game audio facade outside its commands.
+class IStoryAudio {
+ public:
+  virtual ~IStoryAudio() = default;
+  // Plays the music of that name unless it is already tracked.
+  virtual void PlayBGM(const std::string& eventName, float fadeInTime) = 0;
+};
+
+}  // namespace Framework
