@@ -3,10 +3,11 @@
 #include "audio/settings/EngineAudioManager.h"
 
 void AudioMuteToggle::Awake() {
-  if (!toggle) return;
+  engine::Toggle* t = toggle.Get();
+  if (!t) return;
   // Shown before listening, so showing it does not write the mute back.
-  toggle->SetIsOn(!Vantorel::Audio::EngineAudioManager::Instance()->GetMute(groupName));
-  toggle->onValueChanged().Add(this, &AudioMuteToggle::OnValueChanged);
+  t->SetIsOn(!Vantorel::Audio::EngineAudioManager::Instance()->GetMute(groupName));
+  t->onValueChanged().AddListener(this, &AudioMuteToggle::OnValueChanged);
 }
 
 void AudioMuteToggle::OnValueChanged(bool isOn) {

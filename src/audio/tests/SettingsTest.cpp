@@ -4,6 +4,7 @@
 
 #include "audio/settings/AudioMuteToggle.h"
 #include "audio/settings/AudioSnapshotControl.h"
+#include "audio/settings/AudioVolumeSlider.h"
 #include "audio/settings/EngineAudioManager.h"
 #include "AudioLibTestSupport.h"
 
@@ -51,19 +52,6 @@ class SettingsRig : public AudioLibRig {
     ASSERT_TRUE(engine::File::WriteAllAtomic(dataFolder() / "audioSettings", text));
   }
   EngineAudioManager* manager() { return EngineAudioManager::Instance(); }
-};
-
-class FakeToggle : public Framework::Utils::IToggle {
- public:
-  bool isOn() const override { return on; }
-  void SetIsOn(bool value) override {
-    if (value == on) return;
-    on = value;
-    changed.Invoke(value);
-  }
-  engine::Event<bool>& onValueChanged() override { return changed; }
-  bool on = false;
-  engine::Event<bool> changed;
 };
 
 TEST(SettingsTest, DecibelsFollowTheLogRule) {
@@ -207,23 +195,41 @@ TEST(SettingsTest, TheGroupOnTheMasterBusIsTheMainGroupWhateverItsName) {
 TEST(SettingsTest, AMuteToggleShowsAndSetsItsGroup) {
   SettingsRig rig;
   rig.manager()->InitializeSettings(Defaults(), false);
-  FakeToggle toggle;
+  rig.manager()->SetMute("C", true);
   engine::GameObject* o = engine::GameObject::Create("Toggle");
+  auto* toggle = o->AddComponent<engine::Toggle>();
   o->SetActive(false);
   auto* bound = o->AddComponent<AudioMuteToggle>();
-  bound->toggle = &toggle;
+  bound->toggle = toggle;
   bound->groupName = "C";
   o->SetActive(true);
-  EXPECT_TRUE(toggle.on) << "C is not muted";
-  toggle.SetIsOn(false);
+  EXPECT_FALSE(toggle->isOn()) << "C is muted";
+  EXPECT_TRUE(rig.manager()->GetMute("C")) << "showing it wrote nothing back";
+  toggle->SetIsOn(true);
+  EXPECT_NEAR(rig.Db("SFXVolume"), Oracle(0.25), 1e-4);
+  toggle->SetIsOn(false);
   EXPECT_EQ(rig.Db("SFXVolume"), -80.0f);
   EXPECT_NEAR(rig.Db("MusicVolume"), 0.0f, 1e-4) << "only C";
-  toggle.SetIsOn(true);
-  EXPECT_NEAR(rig.Db("SFXVolume"), Oracle(0.25), 1e-4);
   rig.manager()->SetMute("main", true);
-  toggle.SetIsOn(false);
-  toggle.SetIsOn(true);
+  toggle->SetIsOn(true);
   EXPECT_EQ(rig.Db("SFXVolume"), -80.0f) << "the main group is muted";
+  EXPECT_FALSE(rig.manager()->GetMute("C"));
+}
+
+TEST(SettingsTest, AVolumeSliderShowsAndSetsItsGroup) {
+  SettingsRig rig;
+  rig.manager()->InitializeSettings(Defaults(), false);
+  engine::GameObject* o = engine::GameObject::Create("Slider");
+  auto* slider = o->AddComponent<engine::Slider>();
+  o->SetActive(false);
+  auto* bound = o->AddComponent<AudioVolumeSlider>();
+  bound->slider = slider;
+  bound->groupName = "C";
+  o->SetActive(true);
+  EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+  slider->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(rig.manager()->GetVolume("C"), 0.5f);
+  EXPECT_NEAR(rig.Db("SFXVolume"), Oracle(0.5), 1e-4);
 }
 
 TEST(SettingsTest, ASnapshotControlMovesTheMixWhileItsObjectLives) {
