@@ -20,7 +20,7 @@ bool AudioSettings::Contains(const std::string& name) const { return dic.count(n
 void AudioSettings::Add(std::shared_ptr<AudioGroupData> data) {
   if (!data) return;
   if (dic.count(data->name) != 0) {
-    engine::Log::Warning("audio group '" + data->name + "' is there already; the second is skipped");
+    engine::Log::Warning("audio group '" + data->name + "' is listed twice; the second is skipped");
     return;
   }
   dic[data->name] = data;
@@ -29,17 +29,9 @@ void AudioSettings::Add(std::shared_ptr<AudioGroupData> data) {
 
 void AudioSettings::InitializeDictionary() {
   dic.clear();
-  std::vector<std::shared_ptr<AudioGroupData>> kept;
-  for (auto& group : settings) {
-    if (!group) continue;
-    if (dic.count(group->name) != 0) {
-      engine::Log::Warning("audio group '" + group->name + "' is listed twice; the second is skipped");
-      continue;
-    }
-    dic[group->name] = group;
-    kept.push_back(std::move(group));
-  }
-  settings = std::move(kept);
+  std::vector<std::shared_ptr<AudioGroupData>> listed = std::move(settings);
+  settings.clear();
+  for (auto& group : listed) Add(std::move(group));
 }
 
 std::string AudioSettings::ToJson() const {

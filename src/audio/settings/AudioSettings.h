@@ -24,11 +24,10 @@ class AudioSettings {
   // Null for a name the dictionary lacks.
   AudioGroupData* operator[](const std::string& name) const;
   bool Contains(const std::string& name) const;
-  // Appends to the list and enters the group by name.
+  // Appends to the list and enters the group by name; a name already there is
+  // skipped with a warning, so a lookup never has two answers.
   void Add(std::shared_ptr<AudioGroupData> data);
-  // Enters every group of the list by name. A later group with a name already
-  // entered is dropped from the list with a warning, so a lookup never has two
-  // answers.
+  // Enters every group of the list by name, as Add does.
   void InitializeDictionary();
 
   // The settings file: {"settings":[{"name":..,"bus":..,"volumeParamName":..,

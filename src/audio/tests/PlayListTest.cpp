@@ -66,6 +66,33 @@ void FourEvents(AudioLibRig& rig) {
   rig.InitializeEvents({{"A", EventJson("A")}, {"B", EventJson("B")}, {"C", EventJson("C")}, {"D", EventJson("D")}});
 }
 
+// A and B, one-shots at 0.1 and 0.2.
+void TwoEvents(AudioLibRig& rig, double aSeconds = 1, double bSeconds = 1) {
+  rig.AddClip("A", aSeconds, 0.1f);
+  rig.AddClip("B", bSeconds, 0.2f);
+  rig.InitializeEvents({{"A", EventJson("A")}, {"B", EventJson("B")}});
+}
+
+std::shared_ptr<CountingPlayable> Counting(const std::string& name, int beats) {
+  auto c = std::make_shared<CountingPlayable>();
+  c->name = name;
+  c->duration = beats;
+  return c;
+}
+
+// Starts the list inside a frame, as game code does; a0 is the sample its first
+// item starts on (the next block), t0 the game time of the start.
+uint64_t StartInFrame(AudioLibRig& rig, AudioPlayListPlayer* player, std::shared_ptr<AudioPlayList> list,
+                      int64_t& a0, double* t0 = nullptr) {
+  uint64_t id = kNone;
+  rig.InFrame([&] {
+    a0 = rig.audio().framesRendered();
+    if (t0) *t0 = engine::Time::time();
+    id = player->Play(std::move(list));
+  });
+  return id;
+}
+
 // Every sample of [from, to) is the same one of the levels; answers it.
 float Segment(const std::vector<float>& mix, int64_t from, int64_t to, std::set<float> levels) {
   EXPECT_LE(static_cast<size_t>(to), mix.size());
@@ -133,10 +160,7 @@ TEST(PlayListTest, ItemsStartOnTheirExactSamplesWithoutGaps) {
   AudioPlayListPlayer* player = MakePlayers();
   rig.Frames(3);
   int64_t a0 = 0;
-  rig.InFrame([&] {
-    a0 = rig.audio().framesRendered();
-    player->Play(collection->Find("Theme"));
-  });
+  StartInFrame(rig, player, collection->Find("Theme"), a0);
   rig.RunUntil(static_cast<double>(a0) / kSecond + 10.5);
   auto mix = rig.Finish();
   ASSERT_EQ(FirstSound(mix.left), a0) << "A starts with the next block";
@@ -154,21 +178,13 @@ TEST(PlayListTest, ItemsStartOnTheirExactSamplesWithoutGaps) {
 
 TEST(PlayListTest, ALateFrameShortensTheNextWaitAndLeavesTheScheduleAlone) {
   AudioLibRig rig;
-  rig.AddClip("A", 1, 0.1f);
-  rig.AddClip("B", 1, 0.2f);
-  rig.InitializeEvents({{"A", EventJson("A")}, {"B", EventJson("B")}});
-  auto counting = std::make_shared<CountingPlayable>();
-  counting->name = "B";
-  counting->duration = 1;
+  TwoEvents(rig);
+  auto counting = Counting("B", 1);
   AudioPlayListPlayer* player = MakePlayers();
   rig.Frames(3);
   int64_t a0 = 0;
   double t0 = 0;
-  rig.InFrame([&] {
-    a0 = rig.audio().framesRendered();
-    t0 = engine::Time::time();
-    player->Play(List(60, {Item("A", 1), Loop({counting})}));
-  });
+  StartInFrame(rig, player, List(60, {Item("A", 1), Loop({counting})}), a0, &t0);
   rig.RunToTime(t0 + 1 - AudioLibRig::kFrame);
   rig.clock().Advance(0.04);  // the frame that wakes the routine comes 40 ms late
   rig.RunUntil(static_cast<double>(a0) / kSecond + 4.5);
@@ -184,18 +200,12 @@ TEST(PlayListTest, ALateFrameShortensTheNextWaitAndLeavesTheScheduleAlone) {
 
 TEST(PlayListTest, AListWithoutALoopPlaysOutAndStaysRegistered) {
   AudioLibRig rig;
-  rig.AddClip("A", 2, 0.1f);
-  rig.AddClip("B", 1, 0.2f);
-  rig.InitializeEvents({{"A", EventJson("A")}, {"B", EventJson("B")}});
+  TwoEvents(rig, 2, 1);
   AudioPlayListPlayer* player = MakePlayers();
   rig.Frames(3);
   int64_t a0 = 0;
-  uint64_t id = kNone;
   // 120 bpm: A's 4 beats are 2 s, B's 2 beats 1 s.
-  rig.InFrame([&] {
-    a0 = rig.audio().framesRendered();
-    id = player->Play(List(120, {Item("A", 4), Item("B", 2)}));
-  });
+  const uint64_t id = StartInFrame(rig, player, List(120, {Item("A", 4), Item("B", 2)}), a0);
   rig.RunUntil(static_cast<double>(a0) / kSecond + 4);
   ASSERT_NE(player->Find(id), nullptr);
   EXPECT_FALSE(player->Find(id)->routine.IsRunning()) << "no item after B";
@@ -207,17 +217,11 @@ TEST(PlayListTest, AListWithoutALoopPlaysOutAndStaysRegistered) {
 
 TEST(PlayListTest, StoppingWhileTheNextItemIsScheduledDropsIt) {
   AudioLibRig rig;
-  rig.AddClip("A", 1, 0.1f);
-  rig.AddClip("B", 1, 0.2f);
-  rig.InitializeEvents({{"A", EventJson("A")}, {"B", EventJson("B")}});
+  TwoEvents(rig);
   AudioPlayListPlayer* player = MakePlayers();
   rig.Frames(3);
   int64_t a0 = 0;
-  uint64_t id = kNone;
-  rig.InFrame([&] {
-    a0 = rig.audio().framesRendered();
-    id = player->Play(List(60, {Item("A", 1), Item("B", 1)}));
-  });
+  const uint64_t id = StartInFrame(rig, player, List(60, {Item("A", 1), Item("B", 1)}), a0);
   const uint64_t next = player->Find(id)->nextAudioReqId;
   ASSERT_NE(next, kNone);
   rig.RunToTime(engine::Time::time() + 0.5);
@@ -237,12 +241,8 @@ TEST(PlayListTest, StoppingWhileTheNextItemIsScheduledDropsIt) {
 
 TEST(PlayListTest, DrawsComeOneItemLengthBeforeTheyPlayAndOnlyTheFirstRequestFadesIn) {
   AudioLibRig rig;
-  rig.AddClip("A", 1, 0.1f);
-  rig.AddClip("B", 1, 0.2f);
-  rig.InitializeEvents({{"A", EventJson("A")}, {"B", EventJson("B")}});
-  auto counting = std::make_shared<CountingPlayable>();
-  counting->name = "B";
-  counting->duration = 1;
+  TwoEvents(rig);
+  auto counting = Counting("B", 1);
   AudioPlayListPlayer* player = MakePlayers();
   rig.Frames(1);
   const double t0 = engine::Time::time();

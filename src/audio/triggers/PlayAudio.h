@@ -1,28 +1,15 @@
 #pragma once
-#include <string>
-
-#include "audio/triggers/StateWhen.h"
-#include "engine/anim/StateMachineBehaviour.h"
+#include "audio/triggers/AudioStateHook.h"
 
 namespace Lanternfall {
 
-// An animator state hook that plays a sound effect or music at the moment chosen.
-// One instance serves every animator of the controller.
-class PlayAudio : public engine::StateMachineBehaviour {
+// Plays a sound effect (or, with isSFX off, music) at its moment.
+class PlayAudio : public AudioStateHook {
  public:
-  std::string eventName;
   bool isSFX = true;
-  StateWhen when = StateWhen::OnStateEnter;
 
-  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layerIndex) override;
-  void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layerIndex) override;
-  // The engine's animator has no nested state machines, so only a caller that
-  // has them calls these.
-  virtual void OnStateMachineEnter(engine::Animator& animator, int stateMachinePathHash);
-  virtual void OnStateMachineExit(engine::Animator& animator, int stateMachinePathHash);
-
- private:
-  void Act(StateWhen moment);
+ protected:
+  void Act() override;
 };
 
 }  // namespace Lanternfall

@@ -1,27 +1,12 @@
 #pragma once
-#include <string>
-
-#include "audio/triggers/StateWhen.h"
-#include "engine/anim/StateMachineBehaviour.h"
+#include "audio/triggers/AudioStateHook.h"
 
 namespace Lanternfall {
 
-// An animator state hook that stops music at once at the moment chosen.
-// One instance serves every animator of the controller.
-class StopAudio : public engine::StateMachineBehaviour {
- public:
-  std::string eventName;
-  StateWhen when = StateWhen::OnStateEnter;
-
-  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layerIndex) override;
-  void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layerIndex) override;
-  // The engine's animator has no nested state machines, so only a caller that
-  // has them calls these.
-  virtual void OnStateMachineEnter(engine::Animator& animator, int stateMachinePathHash);
-  virtual void OnStateMachineExit(engine::Animator& animator, int stateMachinePathHash);
-
- private:
-  void Act(StateWhen moment);
+// Stops music at once at its moment.
+class StopAudio : public AudioStateHook {
+ protected:
+  void Act() override;
 };
 
 }  // namespace Lanternfall
