@@ -8,6 +8,8 @@
 #include "audio/settings/EngineAudioManager.h"
 #include "AudioLibTestSupport.h"
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 namespace Vantorel::Audio {
 namespace {
 
@@ -255,6 +257,18 @@ TEST(SettingsTest, ASnapshotControlMovesTheMixWhileItsObjectLives) {
   rig.Frames(2);
   ASSERT_TRUE(mixer->GetFloat("MusicVolume", music));
   EXPECT_EQ(music, 0.0f);
+}
+
+TEST(SettingsTest, TheSampleFileReadsAndItsBrokenPrefixesAreRefusedCleanly) {
+  const std::string text = test::Fixture("audioSettings");
+  auto sample = AudioSettings::FromJson(text);
+  ASSERT_EQ(sample->settings.size(), 2u);
+  EXPECT_TRUE(sample->settings[1]->mute);
+  for (size_t n = 0; n <= text.size(); ++n) {
+    std::string piece = text.substr(0, n);
+    if (n > 0) piece[n / 2] ^= 0xC0;
+    EXPECT_NO_THROW(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(piece.data()), piece.size()));
+  }
 }
 
 }  // namespace
