@@ -120,3 +120,8 @@ void CreaturePackAsset::ResetState() {
 }
 
 void CreaturePackAsset::Start() { m_CharacterData = GetComponent<CreatureJSONDataContent>(); }
+
+CreatureJSONDataContent* CreaturePackAsset::CharacterData() {
+  if (!m_CharacterData) m_CharacterData = GetComponent<CreatureJSONDataContent>();
+  return m_CharacterData;
+}

@@ -29,7 +29,8 @@ class CreaturePackAsset : public engine::Component {
   bool GetIsDirty() const { return is_dirty; }
   void SetIsDirty(bool dirty) { is_dirty = dirty; }
   void ResetState();
-  CreatureJSONDataContent* CharacterData() const { return m_CharacterData; }
+  // The region component of the same object, looked up on first use when the asset has not started yet.
+  CreatureJSONDataContent* CharacterData();
 
   std::shared_ptr<const Bytes> creaturePackBytes;
   std::shared_ptr<const std::string> creatureMetaJSON;

@@ -13,6 +13,7 @@ namespace engine {
 // one texture coordinate set (v up from the bottom of the texture), normals,
 // tangents and the triangle list. Missing colours draw white, missing texture
 // coordinates (0, 0); a triangle with an index outside the vertices is skipped.
+// A copy into the mesh reuses its storage, so a mesh refilled every frame allocates nothing.
 class Mesh {
  public:
   explicit Mesh(std::string name = "Mesh") : m_name(std::move(name)) {}
@@ -25,12 +26,18 @@ class Mesh {
   bool isDynamic() const { return m_dynamic; }
 
   void Clear();
-  void SetVertices(std::vector<Vector3> v) { m_vertices = std::move(v); }
-  void SetColors(std::vector<Color32> c) { m_colors = std::move(c); }
-  void SetUVs(std::vector<Vector2> uv) { m_uv = std::move(uv); }
-  void SetNormals(std::vector<Vector3> n) { m_normals = std::move(n); }
-  void SetTangents(std::vector<Vector4> t) { m_tangents = std::move(t); }
-  void SetTriangles(std::vector<int> t) { m_triangles = std::move(t); }
+  void SetVertices(const std::vector<Vector3>& v) { m_vertices.assign(v.begin(), v.end()); }
+  void SetVertices(std::vector<Vector3>&& v) { m_vertices = std::move(v); }
+  void SetColors(const std::vector<Color32>& v) { m_colors.assign(v.begin(), v.end()); }
+  void SetColors(std::vector<Color32>&& v) { m_colors = std::move(v); }
+  void SetUVs(const std::vector<Vector2>& v) { m_uv.assign(v.begin(), v.end()); }
+  void SetUVs(std::vector<Vector2>&& v) { m_uv = std::move(v); }
+  void SetNormals(const std::vector<Vector3>& v) { m_normals.assign(v.begin(), v.end()); }
+  void SetNormals(std::vector<Vector3>&& v) { m_normals = std::move(v); }
+  void SetTangents(const std::vector<Vector4>& v) { m_tangents.assign(v.begin(), v.end()); }
+  void SetTangents(std::vector<Vector4>&& v) { m_tangents = std::move(v); }
+  void SetTriangles(const std::vector<int>& v) { m_triangles.assign(v.begin(), v.end()); }
+  void SetTriangles(std::vector<int>&& v) { m_triangles = std::move(v); }
 
   const std::vector<Vector3>& vertices() const { return m_vertices; }
   const std::vector<Color32>& colors() const { return m_colors; }

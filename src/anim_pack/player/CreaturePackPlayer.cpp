@@ -1,0 +1,125 @@
+#include "anim_pack/player/CreaturePackPlayer.h"
+
+#include <algorithm>
+
+namespace CreaturePackModule {
+
+CreaturePackPlayer::CreaturePackPlayer(std::shared_ptr<const CreaturePackLoader> loader) : data(std::move(loader)) {
+  createRuntimeMap();
+  std::string first = data ? data->GetFirstAnimClipName() : "";
+  activeAnimationName = first;
+  prevAnimationName = first;
+  isLooping = true;
+  animBlendFactor = 0.0f;
+  animBlendDelta = 0.0f;
+  renders_base_size = data ? static_cast<int>(data->points.size() / 2) : 0;
+  const size_t n = static_cast<size_t>(renders_base_size);
+  render_points.assign(3 * n, 0.0f);
+  render_uvs.assign(2 * n, 0.0f);
+  if (data) std::copy_n(data->uvs.begin(), std::min(2 * n, data->uvs.size()), render_uvs.begin());
+  render_colors.assign(4 * n, 255);
+  m_pointsA.resize(2 * n);
+  m_pointsP.resize(2 * n);
+}
+
+void CreaturePackPlayer::createRuntimeMap() {
+  runTimeMap.clear();
+  if (!data) return;
+  for (const auto& [name, clip] : data->animClipMap) runTimeMap[name] = static_cast<float>(clip->startTime);
+}
+
+const CreaturePackAnimClip* CreaturePackPlayer::Clip(const std::string& name) const {
+  if (!data) return nullptr;
+  const auto* clip = data->animClipMap.Find(name);
+  return clip ? clip->get() : nullptr;
+}
+
+bool CreaturePackPlayer::setActiveAnimation(const std::string& name) {
+  if (!runTimeMap.count(name)) return false;
+  activeAnimationName = name;
+  prevAnimationName = name;
+  if (const auto* clip = Clip(name)) runTimeMap[name] = static_cast<float>(clip->startTime);
+  return true;
+}
+
+void CreaturePackPlayer::blendToAnimation(const std::string& name, float blendDelta) {
+  if (name == activeAnimationName || !runTimeMap.count(name)) return;
+  prevAnimationName = activeAnimationName;
+  activeAnimationName = name;
+  animBlendFactor = 0.0f;
+  animBlendDelta = blendDelta;
+  if (const auto* clip = Clip(name)) runTimeMap[name] = static_cast<float>(clip->startTime);
+}
+
+std::string CreaturePackPlayer::resolveAnimName(const std::string& name) const {
+  return name.empty() ? activeAnimationName : name;
+}
+
+void CreaturePackPlayer::setRunTime(float time, const std::string& clipName) {
+  std::string name = resolveAnimName(clipName);
+  const auto* clip = Clip(name);
+  if (!clip) return;
+  runTimeMap[name] = clip->correctTime(time, isLooping);
+}
+
+float CreaturePackPlayer::getRunTime(const std::string& clipName) const {
+  auto it = runTimeMap.find(resolveAnimName(clipName));
+  return it == runTimeMap.end() ? 0.0f : it->second;
+}
+
+void CreaturePackPlayer::stepTime(float delta) {
+  const bool same = activeAnimationName == prevAnimationName;
+  setRunTime(getRunTime(activeAnimationName) + delta, activeAnimationName);
+  if (!same) setRunTime(getRunTime(prevAnimationName) + delta, prevAnimationName);
+  animBlendFactor = std::min(animBlendFactor + animBlendDelta, 1.0f);
+}
+
+bool CreaturePackPlayer::SamplePoints(const CreaturePackAnimClip& clip, float time, std::vector<float>& out) const {
+  auto s = clip.sampleTime(time);
+  auto a = clip.timeSamplesMap.find(s.firstSampleIdx);
+  auto b = clip.timeSamplesMap.find(s.secondSampleIdx);
+  if (a == clip.timeSamplesMap.end() || b == clip.timeSamplesMap.end() || a->second.dataIdx < 0 ||
+      b->second.dataIdx < 0 || !clip.fileData)
+    return false;
+  auto p1 = (*clip.fileData)[static_cast<size_t>(a->second.getAnimPointsOffset())].Floats();
+  auto p2 = (*clip.fileData)[static_cast<size_t>(b->second.getAnimPointsOffset())].Floats();
+  if (p1.size() < out.size() || p2.size() < out.size()) return false;
+  const float f = s.sampleFraction;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = p2[i] * f + p1[i] * (1.0f - f);
+  return true;
+}
+
+void CreaturePackPlayer::syncRenderData() {
+  const CreaturePackAnimClip* active = Clip(activeAnimationName);
+  if (!active) return;
+  const size_t n = static_cast<size_t>(renders_base_size);
+  const float runA = getRunTime(activeAnimationName);
+  if (!SamplePoints(*active, runA, m_pointsA)) return;
+  const CreaturePackAnimClip* prev = activeAnimationName == prevAnimationName ? nullptr : Clip(prevAnimationName);
+  const bool blend = prev && SamplePoints(*prev, getRunTime(prevAnimationName), m_pointsP);
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = 0; j < 2; ++j) {
+      float vA = m_pointsA[2 * i + j];
+      render_points[3 * i + j] = blend ? vA * animBlendFactor + (1.0f - animBlendFactor) * m_pointsP[2 * i + j] : vA;
+    }
+    render_points[3 * i + 2] = 0.0f;
+  }
+  if (n == 0) return;
+  auto s = active->sampleTime(runA);
+  const auto& s1 = active->timeSamplesMap.at(s.firstSampleIdx);
+  const auto& s2 = active->timeSamplesMap.at(s.secondSampleIdx);
+  const auto& file = *active->fileData;
+  auto c1 = file[static_cast<size_t>(s1.getAnimColorsOffset())].Ints();
+  auto c2 = file[static_cast<size_t>(s2.getAnimColorsOffset())].Ints();
+  if (c1.size() == 4 * n && c2.size() == 4 * n) {
+    const float f = s.sampleFraction;
+    for (size_t k = 0; k < 4 * n; ++k) {
+      float v = f * static_cast<float>(c2[k]) + (1.0f - f) * static_cast<float>(c1[k]);
+      render_colors[k] = static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255));
+    }
+  }
+  auto uv = file[static_cast<size_t>(s1.getAnimUvsOffset())].Floats();
+  if (uv.size() == 2 * n) std::copy(uv.begin(), uv.end(), render_uvs.begin());
+}
+
+}  // namespace CreaturePackModule
