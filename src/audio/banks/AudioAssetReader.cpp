@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "audio/banks/AssetJson.h"
+#include "audio/banks/AudioJson.h"
 #include "audio/banks/AudioAssetException.h"
 #include "audio/events/EngineAudioEvent.h"
 #include "audio/playlist/FMODAudioPlayable.h"
@@ -18,75 +18,72 @@ namespace Vantorel::Audio {
 namespace {
 
 using engine::json::JsonValue;
-using J = AssetJson;
+using J = AudioJson;
 
-constexpr const char* kTypeKey = "$type";
+constexpr const char* kTypeKey = "type";
 
-std::string TypeTag(const JsonValue& item, const std::string& path) {
+// The item's class name; fallback when it has none (empty: one is needed).
+std::string TypeTag(const JsonValue& item, const std::string& path, const std::string& fallback = {}) {
   J::Object(item, path);
-  const JsonValue* tag = item.Find(kTypeKey);
+  const JsonValue* tag = J::Member(item, kTypeKey);
+  if (!tag && !fallback.empty()) return fallback;
   if (!tag || !tag->IsString()) J::Fail(J::Join(path, kTypeKey), "expected the item's class name");
   return tag->AsString();
 }
 
 // ---- the bus table
 
-std::shared_ptr<engine::AudioMixer> ReadMixer(const JsonValue& value, const std::string& path) {
-  J::Object(value, path);
-  const std::string name = J::String(value, "name", path);
-  if (name.empty()) J::Fail(J::Join(path, "name"), "a mixer needs a name");
-  auto mixer = engine::AudioMixer::Create(name);
-  try {
-    if (const JsonValue* groups = J::Member(value, "groups")) {
-      const std::string groupsPath = J::Join(path, "groups");
-      J::Array(*groups, groupsPath);
-      for (size_t i = 0; i < groups->Size(); ++i) {
-        const std::string at = J::Index(groupsPath, i);
-        const JsonValue& g = J::Object(groups->At(i), at);
-        const std::string groupName = J::String(g, "name", at);
-        const std::string parentName = J::String(g, "parent", at, "Master");
-        auto parent = mixer->FindGroup(parentName);
-        if (!parent) J::Fail(J::Join(at, "parent"), "no group '" + parentName + "' before it");
-        mixer->AddGroup(groupName, parent.get());
+void ReadBuses(const JsonValue& buses, engine::AudioMixer& mixer, EngineAudioGroup& table) {
+  J::Object(buses, "busList");
+  for (const auto& member : buses.Members()) {
+    const std::string at = J::Join("busList", member.name);
+    const JsonValue& bus = J::Object(member.value, at);
+    const std::string parentName = J::String(bus, "parent", at);
+    if (table.busGroups.Contains(member.name)) J::Fail(at, "a second bus of that name");
+    std::shared_ptr<engine::AudioMixerGroup> group;
+    if (parentName.empty()) {
+      // The master group is the one bus without a parent.
+      for (const auto& entry : table.busGroups) {
+        if (entry.second == mixer.masterGroup()) J::Fail(at, "a second bus without a parent");
+      }
+      group = mixer.masterGroup();
+    } else {
+      std::shared_ptr<engine::AudioMixerGroup> parent;
+      if (!table.TryGetGroup(parentName, parent)) J::Fail(J::Join(at, "parent"), "no bus '" + parentName + "' before it");
+      group = mixer.AddGroup(member.name, parent.get());
+    }
+    if (const JsonValue* exposed = J::Member(bus, "exposedParameters")) {
+      const std::string exposedPath = J::Join(at, "exposedParameters");
+      J::Array(*exposed, exposedPath);
+      if (exposed->Size() > 1) J::Fail(exposedPath, "a bus exposes its volume under one name");
+      for (size_t i = 0; i < exposed->Size(); ++i) {
+        if (!exposed->At(i).IsString()) J::Fail(J::Index(exposedPath, i), "expected a parameter name");
+        mixer.ExposeVolume(exposed->At(i).AsString(), *group);
       }
     }
-    if (const JsonValue* exposed = J::Member(value, "exposed")) {
-      const std::string exposedPath = J::Join(path, "exposed");
-      J::Object(*exposed, exposedPath);
-      for (const auto& member : exposed->Members()) {
-        const std::string at = J::Join(exposedPath, member.name);
-        if (!member.value.IsString()) J::Fail(at, "expected a group name");
-        auto group = mixer->FindGroup(member.value.AsString());
-        if (!group) J::Fail(at, "no group '" + member.value.AsString() + "'");
-        mixer->ExposeVolume(member.name, *group);
-      }
-    }
-    if (const JsonValue* snapshots = J::Member(value, "snapshots")) {
-      const std::string snapshotsPath = J::Join(path, "snapshots");
-      J::Array(*snapshots, snapshotsPath);
-      for (size_t i = 0; i < snapshots->Size(); ++i) {
-        const std::string at = J::Index(snapshotsPath, i);
-        const JsonValue& s = J::Object(snapshots->At(i), at);
-        const std::string snapshotName = J::String(s, "name", at);
-        if (snapshotName.empty() || mixer->FindSnapshot(snapshotName))
-          J::Fail(J::Join(at, "name"), "a snapshot needs a name of its own");
-        auto snapshot = mixer->AddSnapshot(snapshotName);
-        if (const JsonValue* volumes = J::Member(s, "volumes")) {
-          const std::string volumesPath = J::Join(at, "volumes");
-          J::Object(*volumes, volumesPath);
-          for (const auto& member : volumes->Members()) {
-            auto group = mixer->FindGroup(member.name);
-            if (!group) J::Fail(J::Join(volumesPath, member.name), "no such group");
-            snapshot->SetVolume(*group, static_cast<float>(J::Number(*volumes, member.name, volumesPath, 0.0)));
-          }
-        }
-      }
-    }
-  } catch (const std::invalid_argument& refused) {
-    // The mixer's own refusals: a repeated group or parameter name.
-    J::Fail(path, refused.what());
+    table.busGroups.Add(member.name, group);
+    table.busList.Add(member.name, mixer.shared_from_this());
   }
-  return mixer;
+}
+
+void ReadSnapshots(const JsonValue& snapshots, engine::AudioMixer& mixer, const EngineAudioGroup& table) {
+  J::Array(snapshots, "snapshots");
+  for (size_t i = 0; i < snapshots.Size(); ++i) {
+    const std::string at = J::Index("snapshots", i);
+    const JsonValue& s = J::Object(snapshots.At(i), at);
+    const std::string name = J::String(s, "name", at);
+    if (name.empty() || mixer.FindSnapshot(name)) J::Fail(J::Join(at, "name"), "a snapshot needs a name of its own");
+    auto snapshot = mixer.AddSnapshot(name);
+    const JsonValue* volumes = J::Member(s, "volumes");
+    if (!volumes) continue;
+    const std::string volumesPath = J::Join(at, "volumes");
+    J::Object(*volumes, volumesPath);
+    for (const auto& member : volumes->Members()) {
+      std::shared_ptr<engine::AudioMixerGroup> group;
+      if (!table.TryGetGroup(member.name, group)) J::Fail(J::Join(volumesPath, member.name), "no such bus");
+      snapshot->SetVolume(*group, static_cast<float>(J::Number(*volumes, member.name, volumesPath, 0.0)));
+    }
+  }
 }
 
 // ---- banks
@@ -106,7 +103,7 @@ struct MadeTemplates {
 EngineAudioEventBase* ReadEvent(const std::string& eventName, const JsonValue& item,
                                 const std::string& path, const AudioAssetReader::ClipSource& clips,
                                 const EngineAudioGroup* busTable, MadeTemplates& made) {
-  const std::string type = TypeTag(item, path);
+  const std::string type = TypeTag(item, path, "EngineAudioEvent");
   if (type != "EngineAudioEvent") J::Fail(J::Join(path, kTypeKey), "no item class '" + type + "'");
 
   const std::string clipName = J::String(item, "clip", path);
@@ -114,13 +111,8 @@ EngineAudioEventBase* ReadEvent(const std::string& eventName, const JsonValue& i
   if (!clip) J::Fail(J::Join(path, "clip"), "no clip '" + clipName + "'");
   std::shared_ptr<engine::AudioMixerGroup> output;
   const std::string bus = J::String(item, "bus", path);
-  if (!bus.empty()) {
-    std::shared_ptr<engine::AudioMixer> mixer;
-    if (!busTable || !busTable->TryGetBus(bus, mixer)) J::Fail(J::Join(path, "bus"), "no bus '" + bus + "'");
-    const std::string groupName = J::String(item, "group", path, "Master");
-    output = mixer->FindGroup(groupName);
-    if (!output) J::Fail(J::Join(path, "group"), "no group '" + groupName + "' on bus '" + bus + "'");
-  }
+  if (!bus.empty() && (!busTable || !busTable->TryGetGroup(bus, output)))
+    J::Fail(J::Join(path, "bus"), "no bus '" + bus + "'");
   const float fadeIn = static_cast<float>(J::Number(item, "fadeInTime", path, 0.0));
   const float fadeOut = static_cast<float>(J::Number(item, "fadeOutTime", path, 0.0));
   const float volume = static_cast<float>(J::Number(item, "volume", path, 1.0));
@@ -195,25 +187,14 @@ std::shared_ptr<AudioControl> ReadControl(const JsonValue& item, const std::stri
 
 std::shared_ptr<EngineAudioGroup> AudioAssetReader::ReadAudioGroup(const JsonValue& document) {
   J::Object(document, "");
-  std::map<std::string, std::shared_ptr<engine::AudioMixer>> mixers;
-  if (const JsonValue* list = J::Member(document, "mixers")) {
-    J::Array(*list, "mixers");
-    for (size_t i = 0; i < list->Size(); ++i) {
-      auto mixer = ReadMixer(list->At(i), J::Index("mixers", i));
-      if (!mixers.emplace(mixer->name(), mixer).second)
-        J::Fail(J::Index("mixers", i), "a second mixer named '" + mixer->name() + "'");
-    }
-  }
   auto group = std::make_shared<EngineAudioGroup>();
-  if (const JsonValue* buses = J::Member(document, "busList")) {
-    J::Object(*buses, "busList");
-    for (const auto& member : buses->Members()) {
-      const std::string at = J::Join("busList", member.name);
-      if (!member.value.IsString()) J::Fail(at, "expected a mixer name");
-      auto it = mixers.find(member.value.AsString());
-      if (it == mixers.end()) J::Fail(at, "no mixer '" + member.value.AsString() + "'");
-      group->busList.Set(member.name, it->second);
-    }
+  auto mixer = engine::AudioMixer::Create("EngineAudioGroup");
+  try {
+    if (const JsonValue* buses = J::Member(document, "busList")) ReadBuses(*buses, *mixer, *group);
+    if (const JsonValue* snapshots = J::Member(document, "snapshots")) ReadSnapshots(*snapshots, *mixer, *group);
+  } catch (const std::invalid_argument& refused) {
+    // The mixer's own refusals: a repeated group or parameter name.
+    J::Fail("busList", refused.what());
   }
   return group;
 }

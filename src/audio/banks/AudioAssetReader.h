@@ -11,11 +11,11 @@
 
 namespace Vantorel::Audio {
 
-// Reads the audio assets from their JSON documents, the form the content builder
-// stores them in. Items of mixed classes carry a "$type" tag, and only the tags
-// of the closed tables below are accepted: content never names code.
+// Reads the audio assets from their JSON documents, the form the content keeps
+// them in (content/audio/). Items of mixed classes carry a "type" tag, and only
+// the tags of the closed tables below are accepted: content never names code.
 //
-//   bank items:      "EngineAudioEvent"
+//   bank items:      "EngineAudioEvent" (the only one, so the tag may be left out)
 //   play-list items: "FMODAudioPlayable", "RandomPlayable", "LoopControl"
 //
 // A document that does not fit is refused whole with an AudioAssetException
@@ -26,33 +26,32 @@ class AudioAssetReader {
   // The clip of a name; null when there is none.
   using ClipSource = std::function<std::shared_ptr<engine::AudioClip>(const std::string& name)>;
 
-  // "EngineAudioGroup":
-  //   {"mixers": [{"name": "Main",
-  //                "groups": [{"name": "Music", "parent": "Master"}],
-  //                "exposed": {"MusicVolume": "Music"},
-  //                "snapshots": [{"name": "Calm", "volumes": {"Music": -6}}]}],
-  //    "busList": {"bus:/": "Main", "bus:/Music": "Main"}}
-  // A group without "parent" sits under "Master".
+  // "EngineAudioGroup": the buses of one mixer, each a mixer group under its
+  // parent bus, the one without a parent the master; each may expose its volume
+  // under one parameter name; snapshots give levels in dB by bus.
+  //   {"busList": {"bus:/": {"parent": null, "exposedParameters": ["MasterVolume"]},
+  //                "bus:/Music": {"parent": "bus:/", "exposedParameters": ["MusicVolume"]}},
+  //    "snapshots": [{"name": "Dimmed", "volumes": {"bus:/Music": -20}}]}
   static std::shared_ptr<EngineAudioGroup> ReadAudioGroup(const engine::json::JsonValue& document);
 
   // "EngineAudioBanks":
   //   {"banks": [{"name": "UI", "audioDic": {
-  //       "click": {"$type": "EngineAudioEvent", "clip": "click", "loop": false,
-  //                 "volume": 1, "pitch": 1, "mute": false, "fadeInTime": 0,
-  //                 "fadeOutTime": 0, "bus": "bus:/SFX", "group": "SFX"},
+  //       "click": {"type": "EngineAudioEvent", "clip": "click", "bus": "bus:/SFX",
+  //                 "loop": false, "volume": 1, "pitch": 1, "mute": false,
+  //                 "fadeInTime": 0, "fadeOutTime": 0},
   //       "unused": null}}]}
   // Each event becomes a template object named after "object" (default: the event
-  // name). "bus" and "group" pick the output group from the bus table; without
-  // "bus" the source plays straight to the listener.
+  // name); its source plays into the bus's group, or straight to the listener
+  // without "bus".
   static std::shared_ptr<EngineAudioBanks> ReadBanks(const engine::json::JsonValue& document,
                                                      const ClipSource& clips,
                                                      const EngineAudioGroup* busTable);
 
   // "AudioPlayListCollection":
   //   {"collection": {"Theme": {"bpm": 60, "playList": [
-  //       {"$type": "FMODAudioPlayable", "duration": 1, "eventName": "A"},
-  //       {"$type": "LoopControl", "loopList": [
-  //           {"$type": "RandomPlayable", "duration": 2, "randomList": ["B", "C"]}]}]}}}
+  //       {"type": "FMODAudioPlayable", "duration": 1, "eventName": "A"},
+  //       {"type": "LoopControl", "loopList": [
+  //           {"type": "RandomPlayable", "duration": 2, "randomList": ["B", "C"]}]}]}}}
   // A play list that cannot play (a bpm of 0 or less, an empty loop, an empty
   // random item) is refused with an error logged and left out; the others load.
   static std::shared_ptr<AudioPlayListCollection> ReadPlayListCollection(

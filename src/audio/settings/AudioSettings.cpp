@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/banks/AssetJson.h"
+#include "audio/banks/AudioJson.h"
 #include "engine/device/Log.h"
 #include "engine/json/JsonValue.h"
 
@@ -52,7 +52,7 @@ std::string AudioSettings::ToJson() const {
 }
 
 std::shared_ptr<AudioSettings> AudioSettings::FromJson(std::string_view text) {
-  using J = AssetJson;
+  using J = AudioJson;
   const JsonValue root = JsonValue::Parse(text);
   J::Object(root, "");
   auto result = std::make_shared<AudioSettings>();

@@ -15,27 +15,32 @@ using engine::json::JsonValue;
 using test::AudioLibRig;
 using test::LogCapture;
 
-TEST(AssetReaderTest, TheBusTableBuildsItsMixers) {
+TEST(AssetReaderTest, TheBusTableBuildsOneMixerWithAGroupPerBus) {
   AudioLibRig rig;
   auto group = AudioAssetReader::ReadAudioGroup(test::FixtureJson("audio_group.json"));
   std::vector<std::string> buses;
   for (const auto& entry : group->busList) buses.push_back(entry.first);
-  EXPECT_EQ(buses, (std::vector<std::string>{"bus:/", "bus:/Music", "bus:/SFX"}));
+  EXPECT_EQ(buses, (std::vector<std::string>{"bus:/", "bus:/Music", "bus:/SFX", "bus:/Music/Voice"}));
   std::shared_ptr<engine::AudioMixer> main, music;
   ASSERT_TRUE(group->TryGetBus("bus:/", main));
   ASSERT_TRUE(group->TryGetBus("bus:/Music", music));
   EXPECT_EQ(main, music) << "buses share their mixer";
   EXPECT_FALSE(group->TryGetBus("bus:/Nowhere", main));
   ASSERT_TRUE(group->TryGetBus("bus:/", main));
-  EXPECT_EQ(main->FindGroup("Voice")->parent(), main->FindGroup("Music").get());
+  std::shared_ptr<engine::AudioMixerGroup> master, voice, musicGroup;
+  ASSERT_TRUE(group->TryGetGroup("bus:/", master));
+  ASSERT_TRUE(group->TryGetGroup("bus:/Music/Voice", voice));
+  ASSERT_TRUE(group->TryGetGroup("bus:/Music", musicGroup));
+  EXPECT_EQ(master, main->masterGroup()) << "the bus without a parent is the master";
+  EXPECT_EQ(voice->parent(), musicGroup.get());
   EXPECT_TRUE(main->SetFloat("SFXVolume", -6.0f));
   float value = 0;
   ASSERT_TRUE(main->GetFloat("SFXVolume", value));
   EXPECT_EQ(value, -6.0f);
   auto dimmed = main->FindSnapshot("Dimmed");
   ASSERT_NE(dimmed, nullptr);
-  EXPECT_EQ(dimmed->GetVolume(*main->FindGroup("Music")), -20.0f);
-  EXPECT_EQ(dimmed->GetVolume(*main->FindGroup("Voice")), 0.0f);
+  EXPECT_EQ(dimmed->GetVolume(*musicGroup), -20.0f);
+  EXPECT_EQ(dimmed->GetVolume(*voice), 0.0f);
 }
 
 TEST(AssetReaderTest, RefusedDocumentsNameWhere) {
@@ -45,44 +50,45 @@ TEST(AssetReaderTest, RefusedDocumentsNameWhere) {
     const char* json;
     const char* where;
   } cases[] = {
-      {"group: a parent not there", "group", R"({"mixers":[{"name":"M","groups":[{"name":"A","parent":"B"}]}]})",
-       "mixers[0].groups[0].parent"},
-      {"group: a group named twice", "group", R"({"mixers":[{"name":"M","groups":[{"name":"A"},{"name":"A"}]}]})",
-       "mixers[0]"},
-      {"group: an exposed group not there", "group", R"({"mixers":[{"name":"M","exposed":{"V":"Nope"}}]})",
-       "mixers[0].exposed.V"},
-      {"group: a bus to no mixer", "group", R"({"mixers":[{"name":"M"}],"busList":{"bus:/":"N"}})", "busList.bus:/"},
-      {"group: two mixers of one name", "group", R"({"mixers":[{"name":"M"},{"name":"M"}]})", "mixers[1]"},
+      {"group: a parent not there", "group", R"({"busList":{"bus:/a":{"parent":"bus:/b"}}})", "busList.bus:/a.parent"},
+      {"group: a parent after its child", "group",
+       R"({"busList":{"bus:/a":{"parent":"bus:/"},"bus:/":{"parent":null}}})", "busList.bus:/a.parent"},
+      {"group: two buses without a parent", "group", R"({"busList":{"bus:/":{},"bus:/x":{}}})", "busList.bus:/x"},
+      {"group: a parameter exposed twice", "group",
+       R"({"busList":{"bus:/":{"exposedParameters":["V"]},"bus:/a":{"parent":"bus:/","exposedParameters":["V"]}}})",
+       "busList"},
+      {"group: two parameters on one bus", "group", R"({"busList":{"bus:/":{"exposedParameters":["V","W"]}}})",
+       "busList.bus:/.exposedParameters"},
+      {"group: a snapshot of a bus not there", "group",
+       R"({"busList":{"bus:/":{}},"snapshots":[{"name":"S","volumes":{"bus:/x":-3}}]})", "snapshots[0].volumes.bus:/x"},
       {"group: not an object", "group", R"([])", "document"},
-      {"banks: no class tag", "banks", R"({"banks":[{"audioDic":{"a":{"clip":"a"}}}]})", "banks[0].audioDic.a.$type"},
-      {"banks: a class outside the table", "banks", R"({"banks":[{"audioDic":{"a":{"$type":"Shell","clip":"a"}}}]})",
-       "banks[0].audioDic.a.$type"},
-      {"banks: a clip not there", "banks", R"({"banks":[{"audioDic":{"a":{"$type":"EngineAudioEvent","clip":"x"}}}]})",
+      {"banks: a class tag that is no text", "banks", R"({"banks":[{"audioDic":{"a":{"type":3,"clip":"a"}}}]})",
+       "banks[0].audioDic.a.type"},
+      {"banks: a class outside the table", "banks", R"({"banks":[{"audioDic":{"a":{"type":"Shell","clip":"a"}}}]})",
+       "banks[0].audioDic.a.type"},
+      {"banks: a clip not there", "banks", R"({"banks":[{"audioDic":{"a":{"type":"EngineAudioEvent","clip":"x"}}}]})",
        "banks[0].audioDic.a.clip"},
       {"banks: a bus not there", "banks",
-       R"({"banks":[{"audioDic":{"a":{"$type":"EngineAudioEvent","clip":"a","bus":"bus:/X"}}}]})",
+       R"({"banks":[{"audioDic":{"a":{"type":"EngineAudioEvent","clip":"a","bus":"bus:/X"}}}]})",
        "banks[0].audioDic.a.bus"},
-      {"banks: a group not on the bus", "banks",
-       R"({"banks":[{"audioDic":{"a":{"$type":"EngineAudioEvent","clip":"a","bus":"bus:/","group":"X"}}}]})",
-       "banks[0].audioDic.a.group"},
       {"banks: a volume as text", "banks",
-       R"({"banks":[{"audioDic":{"a":{"$type":"EngineAudioEvent","clip":"a","volume":"loud"}}}]})",
+       R"({"banks":[{"audioDic":{"a":{"type":"EngineAudioEvent","clip":"a","volume":"loud"}}}]})",
        "banks[0].audioDic.a.volume"},
       {"banks: a loop flag as a number", "banks",
-       R"({"banks":[{"audioDic":{"a":{"$type":"EngineAudioEvent","clip":"a","loop":1}}}]})",
+       R"({"banks":[{"audioDic":{"a":{"type":"EngineAudioEvent","clip":"a","loop":1}}}]})",
        "banks[0].audioDic.a.loop"},
       {"banks: banks not a list", "banks", R"({"banks":{}})", "banks"},
-      {"lists: a class outside the table", "lists", R"({"collection":{"T":{"bpm":60,"playList":[{"$type":"Boom"}]}}})",
-       "collection.T.playList[0].$type"},
+      {"lists: a class outside the table", "lists", R"({"collection":{"T":{"bpm":60,"playList":[{"type":"Boom"}]}}})",
+       "collection.T.playList[0].type"},
       {"lists: a loop inside a loop", "lists",
-       R"({"collection":{"T":{"bpm":60,"playList":[{"$type":"LoopControl","loopList":[{"$type":"LoopControl"}]}]}}})",
-       "collection.T.playList[0].loopList[0].$type"},
+       R"({"collection":{"T":{"bpm":60,"playList":[{"type":"LoopControl","loopList":[{"type":"LoopControl"}]}]}}})",
+       "collection.T.playList[0].loopList[0].type"},
       {"lists: a random name not a text", "lists",
-       R"({"collection":{"T":{"bpm":60,"playList":[{"$type":"RandomPlayable","randomList":[3]}]}}})",
+       R"({"collection":{"T":{"bpm":60,"playList":[{"type":"RandomPlayable","randomList":[3]}]}}})",
        "collection.T.playList[0].randomList[0]"},
       {"lists: a bpm with a fraction", "lists", R"({"collection":{"T":{"bpm":60.5}}})", "collection.T.bpm"},
       {"lists: a duration beyond int", "lists",
-       R"({"collection":{"T":{"bpm":60,"playList":[{"$type":"FMODAudioPlayable","duration":99999999999}]}}})",
+       R"({"collection":{"T":{"bpm":60,"playList":[{"type":"FMODAudioPlayable","duration":99999999999}]}}})",
        "collection.T.playList[0].duration"},
   };
   for (const Case& c : cases) {
@@ -125,7 +131,7 @@ TEST(AssetReaderTest, BankEntriesKeepTheirSettingsAndOrder) {
   EXPECT_TRUE(theme->audioSource->loop());
   EXPECT_FLOAT_EQ(theme->audioSource->volume(), 0.8f);
   EXPECT_FALSE(theme->audioSource->playOnAwake()) << "an instance waits for its request";
-  EXPECT_EQ(theme->audioSource->outputAudioMixerGroup()->name(), "Music");
+  EXPECT_EQ(theme->audioSource->outputAudioMixerGroup()->name(), "bus:/Music");
 }
 
 TEST(AssetReaderTest, PlayListsThatCannotPlayAreLeftOutAndTheOthersLoad) {

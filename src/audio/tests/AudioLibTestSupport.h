@@ -107,7 +107,7 @@ class AudioLibRig : public engine::test::AudioRig {
 // An event body for InitializeEvents.
 inline std::string EventJson(const std::string& clip, bool loop = false, double fadeIn = 0,
                              double fadeOut = 0, double volume = 1) {
-  return R"({"$type":"EngineAudioEvent","clip":")" + clip + R"(","loop":)" + (loop ? "true" : "false") +
+  return R"({"type":"EngineAudioEvent","clip":")" + clip + R"(","loop":)" + (loop ? "true" : "false") +
          R"(,"fadeInTime":)" + std::to_string(fadeIn) + R"(,"fadeOutTime":)" + std::to_string(fadeOut) +
          R"(,"volume":)" + std::to_string(volume) + "}";
 }

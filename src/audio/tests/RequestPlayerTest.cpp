@@ -33,8 +33,7 @@ TEST(RequestPlayerTest, BanksAreSearchedInOrderAndTheFirstHitPlays) {
   EngineAudioEvent* click = Live(player, player->Play("click"));
   ASSERT_NE(click, nullptr);
   EXPECT_EQ(click->clip, click1) << "both banks hold it: the first one's plays";
-  EXPECT_EQ(click->audioSource->outputAudioMixerGroup(),
-            (*rig.group->busList.Find("bus:/SFX"))->FindGroup("SFX"));
+  EXPECT_EQ(click->audioSource->outputAudioMixerGroup(), *rig.group->busGroups.Find("bus:/SFX"));
   EXPECT_TRUE(click->IsPlaying());
 
   EngineAudioEvent* theme = Live(player, player->Play("theme"));

@@ -1,4 +1,4 @@
-#include "audio/banks/AssetJson.h"
+#include "audio/banks/AudioJson.h"
 
 #include <cmath>
 #include <limits>
@@ -9,34 +9,34 @@ namespace Vantorel::Audio {
 
 using engine::json::JsonValueKind;
 
-void AssetJson::Fail(const std::string& path, const std::string& why) {
+void AudioJson::Fail(const std::string& path, const std::string& why) {
   throw AudioAssetException((path.empty() ? std::string("document") : path) + ": " + why);
 }
 
-std::string AssetJson::Join(const std::string& path, std::string_view key) {
+std::string AudioJson::Join(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-std::string AssetJson::Index(const std::string& path, size_t index) {
+std::string AudioJson::Index(const std::string& path, size_t index) {
   return path + "[" + std::to_string(index) + "]";
 }
 
-const AssetJson::Value& AssetJson::Object(const Value& value, const std::string& path) {
+const AudioJson::Value& AudioJson::Object(const Value& value, const std::string& path) {
   if (!value.IsObject()) Fail(path, "expected an object");
   return value;
 }
 
-const AssetJson::Value& AssetJson::Array(const Value& value, const std::string& path) {
+const AudioJson::Value& AudioJson::Array(const Value& value, const std::string& path) {
   if (!value.IsArray()) Fail(path, "expected an array");
   return value;
 }
 
-const AssetJson::Value* AssetJson::Member(const Value& object, std::string_view key) {
+const AudioJson::Value* AudioJson::Member(const Value& object, std::string_view key) {
   const Value* member = object.Find(key);
   return member && !member->IsNull() ? member : nullptr;
 }
 
-std::string AssetJson::String(const Value& object, std::string_view key, const std::string& path,
+std::string AudioJson::String(const Value& object, std::string_view key, const std::string& path,
                               std::string fallback) {
   const Value* member = Member(object, key);
   if (!member) return fallback;
@@ -44,7 +44,7 @@ std::string AssetJson::String(const Value& object, std::string_view key, const s
   return member->AsString();
 }
 
-bool AssetJson::Bool(const Value& object, std::string_view key, const std::string& path,
+bool AudioJson::Bool(const Value& object, std::string_view key, const std::string& path,
                      bool fallback) {
   const Value* member = Member(object, key);
   if (!member) return fallback;
@@ -52,7 +52,7 @@ bool AssetJson::Bool(const Value& object, std::string_view key, const std::strin
   return member->AsBool();
 }
 
-double AssetJson::Number(const Value& object, std::string_view key, const std::string& path,
+double AudioJson::Number(const Value& object, std::string_view key, const std::string& path,
                          double fallback) {
   const Value* member = Member(object, key);
   if (!member) return fallback;
@@ -62,7 +62,7 @@ double AssetJson::Number(const Value& object, std::string_view key, const std::s
   return value;
 }
 
-int AssetJson::Int(const Value& object, std::string_view key, const std::string& path, int fallback) {
+int AudioJson::Int(const Value& object, std::string_view key, const std::string& path, int fallback) {
   const Value* member = Member(object, key);
   if (!member) return fallback;
   if (member->Kind() != JsonValueKind::Integer || member->IsOversizedInteger() ||

@@ -9,7 +9,7 @@ namespace Vantorel::Audio {
 // Typed reads of the members of a JSON object, each refused with an
 // AudioAssetException that names the member's path. A missing member (or JSON
 // null) answers the fallback; a member of another type is refused.
-class AssetJson {
+class AudioJson {
  public:
   using Value = engine::json::JsonValue;
 
