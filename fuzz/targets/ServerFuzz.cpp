@@ -9,7 +9,6 @@
 
 #include "FuzzSupport.h"
 #include "engine/json/JsonTokenReader.h"
-#include "engine/json/JsonValue.h"
 #include "foundation/actions/RunActionResponseDTO.h"
 #include "foundation/base/DeploymentSettings.h"
 #include "foundation/login/LoginResponseDTO.h"
