@@ -6,6 +6,9 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+#include <string>
 
 #include "foundation/actions/ActionItem.h"
 #include "foundation/actions/BaseAction.h"
@@ -21,6 +24,11 @@ class PlayerService;
 class ServerProfileRecord;
 struct LiveSession;
 
+// A change to another player's profile, made under that profile's own lock
+// once the batch that asks for it is stored.
+using ProfileChange = std::function<void(ServerProfileRecord&)>;
+using ProfileChanges = std::vector<std::pair<std::string, ProfileChange>>;
+
 struct ActionCall {
   PlayerService& service;
   // The working copy; what an answer changes here is stored with the batch.
@@ -32,6 +40,8 @@ struct ActionCall {
   // Runs the action's replay handler in a context of the item's time (null
   // result when the action has no handler).
   std::function<std::shared_ptr<Kestrix::BaseGame::SerializableDataBase>()> runHandler;
+  // Changes to other profiles (by profile id) this batch makes.
+  ProfileChanges* afterBatch = nullptr;
 };
 
 // Throws BaseActionException to refuse; the code becomes the item's answer.

@@ -103,7 +103,7 @@ std::shared_ptr<SerializableDataBase> InputReferralCode(ActionCall& call, LnF::A
   const std::string code = action.Code.value_or("");
   auto album = LnF::Game::Data::PlayerAlbumProxyExtension::GetPlayerAlbum(*call.live.world->Player());
   if (code.empty() || !album || album->BeInvited() || call.profile.referralCode == code) return reply;
-  auto owner = call.service.Store().FindByReferralCode(code);
+  auto owner = call.service.Store().ProfileIdOfReferralCode(code);
   if (!owner) return reply;
 
   std::vector<PlayerMessageItemDTO> reward;
@@ -119,8 +119,10 @@ std::shared_ptr<SerializableDataBase> InputReferralCode(ActionCall& call, LnF::A
   PlayerMessageItemDTO invited;
   invited.ItemId = 100;  // InviteCode: one more friend who entered the code
   invited.Amount = 1;
-  call.service.AddMessage(*owner, "ReferralCode", "ReferralCodeCounting", {invited}, std::nullopt);
-  call.service.StoreAfterBatch(owner);
+  if (call.afterBatch)
+    call.afterBatch->emplace_back(*owner, [&service = call.service, invited](LnF::Server::ServerProfileRecord& profile) {
+      service.AddMessage(profile, "ReferralCode", "ReferralCodeCounting", {invited}, std::nullopt);
+    });
 
   reply->Result = true;
   reply->RewardMessage = call.service.AddMessage(call.profile, "ReferralCode", "InputReferralCodeReward", reward,

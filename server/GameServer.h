@@ -6,6 +6,7 @@
 #include <string>
 
 #include "server/FaultSwitches.h"
+#include "server/GuardedHttpServer.h"
 #include "server/PlayerService.h"
 #include "server/ServerOptions.h"
 
@@ -39,7 +40,8 @@ class GameServer {
   std::unique_ptr<Http> http;
   int port = 0;
   int requestedPort = 0;
-  size_t maxBodyBytes = 0;
+  HttpLimits limits;
+  size_t maxTrapBytes = 0;
 };
 
 }  // namespace LnF::Server

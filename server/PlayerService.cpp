@@ -39,6 +39,9 @@
 #include "foundation/redirect/TargetServerResponse.h"
 #include "foundation/redirect/TargetServerResponseStatus.h"
 #include "server/ConfigDocument.h"
+#if LNF_SERVER_WITH_GAME
+#include "game/replayactionhandlers/CheatActionHandler.h"
+#endif
 #include "server/RequestAuth.h"
 #include "server/ServerIds.h"
 
@@ -93,13 +96,6 @@ std::string TopLevelError(int32_t code, const std::string& message) {
   return ToText(reply);
 }
 
-std::shared_ptr<PlayerProfileDTO> CopyOf(const std::shared_ptr<PlayerProfileDTO>& data) {
-  if (!data) return std::make_shared<PlayerProfileDTO>();
-  auto copy = Library()->SerializeFromJsonString<PlayerProfileDTO>(ToText(*data));
-  if (!copy) throw std::runtime_error("the stored player data cannot be read back");
-  return copy;
-}
-
 // The record reader reads an object with no member of its class as none, so an
 // action without parameters ({"s_t":"LogoutRequest"}) arrives as none. Its
 // class name still says what was sent: such an action is its class's fresh record.
@@ -131,7 +127,11 @@ std::string ActionName(const BaseAction& action) {
 
 }  // namespace
 
-PlayerService::PlayerService(ServerOptions opts) : options(std::move(opts)), store(options.dataDir) {
+PlayerService::PlayerService(ServerOptions opts)
+    : options(std::move(opts)),
+      store(options.dataDir),
+      traps(options.dataDir, TrapLimits{options.trapsPerSecond, options.trapBurst, options.trapFileBytes,
+                                        options.trapWindow}) {
   if (!options.settings) throw std::runtime_error("the server needs the deployment settings");
   if (!SerializableDataLibrary::Instance()) SerializableDataLibrary::CreateInsance();
   // Configuration signatures are keyed by the installed settings.
@@ -146,9 +146,13 @@ PlayerService::PlayerService(ServerOptions opts) : options(std::move(opts)), sto
     configVersion = options.configVersion;
   }
 
+  folderLock = std::make_unique<DataFolderLock>(options.dataDir);
   store.Open();
   for (const auto& problem : store.Problems()) engine::Log::Error(std::string(kLog) + "profile left unread: " + problem);
 
+#if LNF_SERVER_WITH_GAME
+  if (options.development) LnF::ReplayActionHandlers::CheatActionHandler::Register();
+#endif
   // The same registries the client builds: every action, and the handlers of
   // classes in the game's namespace.
   actionLibrary = std::make_shared<ActionLibrary>(std::nullopt, std::vector<std::type_index>{});
@@ -156,6 +160,10 @@ PlayerService::PlayerService(ServerOptions opts) : options(std::move(opts)), sto
   preHandlers->AddNamespacePrefix("LnF");
   preHandlers->InitLibrary(std::nullopt);
   answers = ActionAnswers::Defaults();
+}
+
+ProfileStore::Clock::duration PlayerService::IdleTime() const {
+  return std::chrono::duration_cast<ProfileStore::Clock::duration>(std::chrono::duration<double>(options.idleProfileSeconds));
 }
 
 int64_t PlayerService::Now() const {
@@ -187,7 +195,7 @@ std::shared_ptr<ServerProfileRecord> PlayerService::NewProfile(int32_t platform,
   return profile;
 }
 
-LiveSession PlayerService::BuildLive(const ServerProfileRecord& profile) const {
+LiveSession PlayerService::BuildLive(ServerProfileRecord& profile) const {
   if (!PlayerDataFactory::Instance())
     Refuse(Code(GameActionExceptionCode::PlayerLoadProfileFailed), "The server has no player-data factory");
   LiveSession session;
@@ -201,7 +209,11 @@ LiveSession PlayerService::BuildLive(const ServerProfileRecord& profile) const {
     preference->TimeZone = profile.timeZone;
     preference->Tag = std::string("default");
     session.world = std::make_shared<GameWorld>(configs, data, std::make_shared<LiveEventCollection>(), preference);
-    data->LoadFromPlayerProfileDTO(*profile.profileId, CopyOf(profile.gameData));
+    data->LoadFromPlayerProfileDTO(*profile.profileId,
+                                   profile.gameData ? profile.gameData : std::make_shared<PlayerProfileDTO>());
+    // The world holds the records from here; the profile refers to them, so
+    // what a batch changes is what the profile stores.
+    profile.gameData = data->SaveToPlayerProfileDTO();
   } catch (const std::exception& e) {
     Refuse(Code(GameActionExceptionCode::PlayerLoadProfileFailed), std::string("The player data does not load: ") + e.what());
   }
@@ -214,16 +226,16 @@ LiveSession PlayerService::BuildLive(const ServerProfileRecord& profile) const {
   return session;
 }
 
-LiveSession& PlayerService::LiveOf(const ServerProfileRecord& profile) {
+LiveSession& PlayerService::LiveOf(ProfileStore::Slot& slot, ServerProfileRecord& profile) {
   const std::string& sessionId = *profile.session->sessionId;
-  auto it = live.find(sessionId);
-  if (it != live.end()) return it->second;
-  return live.emplace(sessionId, BuildLive(profile)).first->second;
+  if (!slot.live || slot.live->sessionId != sessionId || !slot.live->world)
+    slot.live = std::make_unique<LiveSession>(BuildLive(profile));
+  return *slot.live;
 }
 
 std::string PlayerService::Login(const std::string& body, const RequestHeaders& headers) {
-  std::lock_guard lock(mutex);
   try {
+    // Signature and token first: nothing of an unproven body is read.
     if (!RequestAuth::VerifySignature(body, options.settings->RequestSalt(), headers.signature))
       Refuse(Code(CoreActionExceptionCode::InvalidSignature), "The request signature does not match");
     LoginToken token = RequestAuth::VerifyLoginToken(headers.loginToken, options.settings->DeviceIdKey());
@@ -236,9 +248,23 @@ std::string PlayerService::Login(const std::string& body, const RequestHeaders& 
     }
     if (!request) Refuse(Code(SessionServiceExceptionCode::LoginActionInvalid), "The body is not a login request");
 
-    auto profile = store.FindByDevice(token.platform, token.deviceId);
-    bool created = !profile;
-    if (created) profile = NewProfile(token.platform, token.deviceId);
+    auto slot = store.SlotOfDevice(token.platform, token.deviceId, true);
+    // Swept once this login lets go of its slot.
+    struct Sweep {
+      PlayerService& service;
+      ~Sweep() { service.store.DropIdle(service.IdleTime(), service.options.maxLoadedProfiles); }
+    } sweep{*this};
+    std::lock_guard lock(slot->mutex);
+    std::shared_ptr<ServerProfileRecord> stored;
+    try {
+      stored = store.Load(*slot);
+    } catch (const std::exception& e) {
+      Refuse(Code(GameActionExceptionCode::PlayerLoadProfileFailed), std::string("The profile cannot be read: ") + e.what());
+    }
+    bool created = !stored;
+    // Changed in place: a login that cannot be stored forgets the slot, so the
+    // next request reads the file again.
+    auto profile = created ? NewProfile(token.platform, token.deviceId) : stored;
 
     auto session = std::make_shared<ServerSessionRecord>();
     session->sessionId = ServerIds::NewGuid();
@@ -250,7 +276,13 @@ std::string PlayerService::Login(const std::string& body, const RequestHeaders& 
     profile->lastGameVersion = request->ClientVersion;
     profile->timeZone = request->TimeZone;
 
-    LiveSession built = BuildLive(*profile);
+    std::unique_ptr<LiveSession> built;
+    try {
+      built = std::make_unique<LiveSession>(BuildLive(*profile));
+    } catch (...) {
+      store.Forget(*slot);
+      throw;
+    }
 
     auto reply = std::make_shared<LoginResponseDTO>();
     reply->PlayerProfileDTO = profile->gameData;
@@ -264,7 +296,7 @@ std::string PlayerService::Login(const std::string& body, const RequestHeaders& 
           if (hash && hash->Key == config->Key) same = hash->Signature == config->Signature;
       if (!same) reply->ConfigResponseDTO->ConfigDTOList->push_back(config);
     }
-    reply->Preference = built.world->PlayerPreference();
+    reply->Preference = built->world->PlayerPreference();
     reply->SessionId = session->sessionId;
     reply->ProfileName = profile->profileName;
     reply->ChangeProfileNameInfo = std::make_shared<ChangeProfileNameDTO>();
@@ -284,16 +316,13 @@ std::string PlayerService::Login(const std::string& body, const RequestHeaders& 
     if (unclaimed) response->NotificationFlags |= static_cast<int64_t>(PlayerNotificationFlags::NewPlayerMessage);
     std::string text = Reply({response});
 
-    std::string previousSession;
-    if (auto old = store.FindById(*profile->profileId); old && old->session && old->session->sessionId)
-      previousSession = *old->session->sessionId;
     try {
-      store.Put(*profile);
+      store.Put(slot, profile);
     } catch (const std::exception& e) {
+      store.Forget(*slot);
       Refuse(Code(GameActionExceptionCode::PlayerStartSessionFailed), std::string("The session cannot be stored: ") + e.what());
     }
-    if (!previousSession.empty()) live.erase(previousSession);
-    live.insert_or_assign(*session->sessionId, std::move(built));
+    slot->live = std::move(built);
     engine::Log::Info(std::string(kLog) + (created ? "new profile " : "login of ") + *profile->profileId);
     return text;
   } catch (const BaseActionException& e) {
@@ -328,7 +357,8 @@ std::shared_ptr<SerializableDataBase> PlayerService::RunHandler(LiveSession& ses
 
 std::shared_ptr<SerializableDataBase> PlayerService::Replay(ActionCall& call, const ActionAnswer* answer,
                                                             bool& batchBroken, FaultSwitches* faults,
-                                                            const std::string& actionName) {
+                                                            const std::string& actionName,
+                                                            std::vector<const ActionItem*>& applied) {
   ServerSessionRecord& session = *call.profile.session;
   int64_t sequence = call.item.SequenceId;
   if (sequence <= session.lastSequenceId)
@@ -355,17 +385,14 @@ std::shared_ptr<SerializableDataBase> PlayerService::Replay(ActionCall& call, co
     }
   }
 
-  // The handler may change the data before it refuses; the state before the
-  // item is what gets stored then.
-  std::string before = ToText(*call.live.world->Player()->SaveToPlayerProfileDTO());
-  int64_t randomBefore = call.live.random->GetState();
   std::shared_ptr<SerializableDataBase> result;
   try {
     result = answer ? (*answer)(call) : call.runHandler();
   } catch (...) {
+    // The handler may have changed the data before it refused; the state
+    // before this item is what gets stored.
     session.failed = true;
-    call.profile.gameData = Library()->SerializeFromJsonString<PlayerProfileDTO>(before);
-    session.randomState = randomBefore;
+    RollBack(call.profile, applied);
     call.live.world.reset();
     try {
       throw;
@@ -376,11 +403,65 @@ std::shared_ptr<SerializableDataBase> PlayerService::Replay(ActionCall& call, co
     }
   }
   session.lastSequenceId = sequence;
+  applied.push_back(&call.item);
   return result;
 }
 
+void PlayerService::RollBack(ServerProfileRecord& profile, const std::vector<const ActionItem*>& applied) {
+  std::shared_ptr<ServerProfileRecord> stored;
+  try {
+    // The file holds the profile as the batch found it: one durable write per batch.
+    stored = store.ReadStored(*profile.profileId);
+    if (!stored->session) throw std::runtime_error("the stored profile has no session");
+    LiveSession again = BuildLive(*stored);
+    ProfileChanges discarded;
+    for (const ActionItem* item : applied) {
+      ActionCall call{*this, *stored, again, *item, *item->Action, Now(),
+                      [this, &again, item] { return RunHandler(again, *item); }, &discarded};
+      const ActionAnswer* answer = answers.Find(typeid(*item->Action));
+      if (answer) (*answer)(call); else call.runHandler();
+    }
+    profile.gameData = again.world->Player()->SaveToPlayerProfileDTO();
+    profile.session->randomState = again.random->GetState();
+  } catch (const std::exception& e) {
+    // Not expected: the same rules over the same data. Keep the batch's start.
+    engine::Log::Error(std::string(kLog) + "a failed batch could not be rolled back to its item: " + e.what());
+    if (stored) {
+      profile.gameData = stored->gameData;
+      profile.session->randomState = stored->session ? stored->session->randomState : profile.session->randomState;
+      profile.session->lastSequenceId = stored->session ? stored->session->lastSequenceId : 0;
+    }
+  }
+}
+
+void PlayerService::ApplyAfterBatch(const ProfileChanges& changes) {
+  for (const auto& [profileId, change] : changes) {
+    auto slot = store.SlotOfProfile(profileId);
+    if (!slot) continue;
+    std::lock_guard lock(slot->mutex);
+    try {
+      auto profile = store.Load(*slot);
+      if (!profile) continue;
+      change(*profile);
+      store.Put(slot, profile);
+    } catch (const std::exception& e) {
+      store.Forget(*slot);
+      engine::Log::Error(std::string(kLog) + "the change to " + profileId + " is lost: " + e.what());
+    }
+  }
+}
+
 std::string PlayerService::RunActions(const std::string& body, const RequestHeaders& headers, FaultSwitches* faults) {
-  std::lock_guard lock(mutex);
+  // The signature and the headers first, before anything of the body is
+  // parsed and without any lock: an unproven body costs one digest.
+  if (!RequestAuth::VerifySignature(body, options.settings->RequestSalt(), headers.signature))
+    return TopLevelError(Code(CoreActionExceptionCode::InvalidSignature), "The request signature does not match");
+  ActionChannel channel = ActionChannel::None;
+  bool channelKnown =
+      EnumFromString(headers.channel, channel) && channel > ActionChannel::None && channel < ActionChannel::Max;
+  std::shared_ptr<ProfileStore::Slot> slot = headers.sessionId.empty() ? nullptr : store.SlotOfSession(headers.sessionId);
+  bool replaced = !slot && !headers.sessionId.empty() && store.IsReplacedSession(headers.sessionId);
+
   std::shared_ptr<RunActionParamDTO> batch;
   try {
     batch = Library()->SerializeFromJsonString<RunActionParamDTO>(body, &Lenient());
@@ -389,7 +470,11 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
   }
   if (!batch) return TopLevelError(Code(CoreActionExceptionCode::InvalidActionType), "The body is not an action batch");
   std::vector<std::shared_ptr<ActionItem>> items = batch->Actions.value_or(std::vector<std::shared_ptr<ActionItem>>());
-  RecoverMemberlessActions(body, items);
+  try {
+    RecoverMemberlessActions(body, items);
+  } catch (const std::exception&) {
+    // The record reader took the body; an action it could not name stays unknown.
+  }
 
   auto refuseAll = [&](int32_t code, const std::string& message) {
     std::vector<std::shared_ptr<ActionResponse>> responses;
@@ -401,105 +486,111 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
     }
     return Reply(std::move(responses));
   };
-
-  if (!RequestAuth::VerifySignature(body, options.settings->RequestSalt(), headers.signature))
-    return refuseAll(Code(CoreActionExceptionCode::InvalidSignature), "The request signature does not match");
-  ActionChannel channel = ActionChannel::None;
-  if (!EnumFromString(headers.channel, channel) || channel <= ActionChannel::None || channel >= ActionChannel::Max)
-    return refuseAll(Code(SessionServiceExceptionCode::ActionChannelEmpty), "The batch names no channel");
+  if (!channelKnown) return refuseAll(Code(SessionServiceExceptionCode::ActionChannelEmpty), "The batch names no channel");
   if (headers.sessionId.empty())
     return refuseAll(Code(SessionServiceExceptionCode::ActionRequireSessionId), "The batch names no session");
   if (batch->SessionId && *batch->SessionId != headers.sessionId)
     return refuseAll(Code(SessionServiceExceptionCode::SessionCheckError), "The batch's session differs from its header's");
-  auto profile = store.FindBySession(headers.sessionId);
-  if (!profile) {
-    if (store.IsReplacedSession(headers.sessionId))
+  if (!slot) {
+    if (replaced)
       return refuseAll(Code(SessionServiceExceptionCode::SessionExpired), "The session was replaced by a later login");
     return refuseAll(Code(SessionServiceExceptionCode::SessionNotOpen), "No such session");
   }
-  if (profile->session->closed)
-    return refuseAll(Code(SessionServiceExceptionCode::SessionExpired), "The session was logged out");
 
-  LiveSession* session = nullptr;
-  try {
-    session = &LiveOf(*profile);
-  } catch (const BaseActionException& e) {
-    return refuseAll(e.Code(), e.Message());
-  }
-
-  int64_t now = Now();
-  bool batchBroken = false;
-  othersOfBatch.clear();
-  std::vector<std::shared_ptr<ActionResponse>> responses;
-  for (const auto& item : items) {
-    auto response = std::make_shared<ActionResponse>();
+  ProfileChanges afterBatch;
+  std::string answer;
+  {
+    std::lock_guard lock(slot->mutex);
+    std::shared_ptr<ServerProfileRecord> profile;
     try {
-      if (!item || !item->Action)
-        Refuse(Code(SessionServiceExceptionCode::ActionNotRegistered), "The action's class is unknown to the server");
-      BaseAction& action = *item->Action;
-      auto attribute = actionLibrary->GetActionAttributeByType(typeid(action));
-      if (!attribute)
-        Refuse(Code(SessionServiceExceptionCode::ActionNotRegistered), "The action's class is unknown to the server");
-      std::string name = ActionName(action);
-      if (attribute->Channel != channel)
-        Refuse(Code(SessionServiceExceptionCode::ActionChannelMismatched),
-               name + " travels on channel " + EnumToString(attribute->Channel) + ", not " + EnumToString(channel));
-
-      ActionCall call{*this, *profile, *session, *item, action, now,
-                      [this, session, &item] { return RunHandler(*session, *item); }};
-      const ActionAnswer* answer = answers.Find(typeid(action));
-      if (channel == ActionChannel::PlayerAsyncReplay) {
-        response->Result = Replay(call, answer, batchBroken, faults, name);
-      } else {
-        if (faults)
-          if (auto code = faults->TakeItemFault(name)) Refuse(*code, "Injected fault");
-        if (!answer) Refuse(Code(CoreActionExceptionCode::UnknownActionType), "The server has no answer for " + name);
-        response->Result = (*answer)(call);
-      }
-    } catch (const BaseActionException& e) {
-      response->ErrorCode = e.Code();
-      response->ErrorMessage = e.Message();
-      // Later items wait for a refused one; a duplicate was applied before.
-      if (channel == ActionChannel::PlayerAsyncReplay &&
-          e.Code() != Code(SessionServiceExceptionCode::SequenceDuplicated))
-        batchBroken = true;
-    } catch (const std::exception& e) {
-      response->ErrorCode = Code(CoreActionExceptionCode::Unkonwn);
-      response->ErrorMessage = e.what();
-      if (channel == ActionChannel::PlayerAsyncReplay) batchBroken = true;
-    }
-    responses.push_back(response);
-  }
-
-  if (session->world) {
-    profile->gameData = session->world->Player()->SaveToPlayerProfileDTO();
-    profile->session->randomState = session->random->GetState();
-  }
-  int64_t notifications = session->pendingNotifications;
-  try {
-    store.Put(*profile);
-  } catch (const std::exception& e) {
-    // Nothing of this batch is kept: the client sends it again.
-    engine::Log::Error(std::string(kLog) + e.what());
-    live.erase(headers.sessionId);
-    othersOfBatch.clear();
-    return refuseAll(Code(SessionServiceExceptionCode::ForwardServerError), "The server could not store the batch");
-  }
-  for (const auto& other : othersOfBatch) {
-    try {
-      store.Put(*other);
+      profile = store.Load(*slot);
     } catch (const std::exception& e) {
       engine::Log::Error(std::string(kLog) + e.what());
+      return refuseAll(Code(SessionServiceExceptionCode::ForwardServerError), "The server could not read the profile");
     }
+    // A login may have replaced the session while this batch waited for the lock.
+    if (!profile || !profile->session || profile->session->sessionId != headers.sessionId)
+      return refuseAll(Code(SessionServiceExceptionCode::SessionExpired), "The session was replaced by a later login");
+    if (profile->session->closed)
+      return refuseAll(Code(SessionServiceExceptionCode::SessionExpired), "The session was logged out");
+
+    LiveSession* session = nullptr;
+    try {
+      session = &LiveOf(*slot, *profile);
+    } catch (const BaseActionException& e) {
+      return refuseAll(e.Code(), e.Message());
+    }
+
+    int64_t now = Now();
+    bool batchBroken = false;
+    std::vector<const ActionItem*> applied;
+    std::vector<std::shared_ptr<ActionResponse>> responses;
+    for (const auto& item : items) {
+      auto response = std::make_shared<ActionResponse>();
+      try {
+        if (!item || !item->Action)
+          Refuse(Code(SessionServiceExceptionCode::ActionNotRegistered), "The action's class is unknown to the server");
+        BaseAction& action = *item->Action;
+        auto attribute = actionLibrary->GetActionAttributeByType(typeid(action));
+        if (!attribute)
+          Refuse(Code(SessionServiceExceptionCode::ActionNotRegistered), "The action's class is unknown to the server");
+        std::string name = ActionName(action);
+        if (attribute->Channel != channel)
+          Refuse(Code(SessionServiceExceptionCode::ActionChannelMismatched),
+                 name + " travels on channel " + EnumToString(attribute->Channel) + ", not " + EnumToString(channel));
+        if (attribute->IsCheatAction && !options.development)
+          Refuse(Code(CoreActionExceptionCode::CheatAction), name + " is a developer action; this server was not started for development");
+
+        ActionCall call{*this, *profile, *session, *item, action, now,
+                        [this, session, &item] { return RunHandler(*session, *item); }, &afterBatch};
+        const ActionAnswer* found = answers.Find(typeid(action));
+        if (channel == ActionChannel::PlayerAsyncReplay) {
+          response->Result = Replay(call, found, batchBroken, faults, name, applied);
+        } else {
+          if (faults)
+            if (auto code = faults->TakeItemFault(name)) Refuse(*code, "Injected fault");
+          if (!found) Refuse(Code(CoreActionExceptionCode::UnknownActionType), "The server has no answer for " + name);
+          response->Result = (*found)(call);
+        }
+      } catch (const BaseActionException& e) {
+        response->ErrorCode = e.Code();
+        response->ErrorMessage = e.Message();
+        // Later items wait for a refused one; a duplicate was applied before.
+        if (channel == ActionChannel::PlayerAsyncReplay &&
+            e.Code() != Code(SessionServiceExceptionCode::SequenceDuplicated))
+          batchBroken = true;
+      } catch (const std::exception& e) {
+        response->ErrorCode = Code(CoreActionExceptionCode::Unkonwn);
+        response->ErrorMessage = e.what();
+        if (channel == ActionChannel::PlayerAsyncReplay) batchBroken = true;
+      }
+      responses.push_back(response);
+    }
+
+    if (session->world) {
+      profile->gameData = session->world->Player()->SaveToPlayerProfileDTO();
+      profile->session->randomState = session->random->GetState();
+    }
+    int64_t notifications = session->pendingNotifications;
+    try {
+      store.Put(slot, profile);
+    } catch (const std::exception& e) {
+      // Nothing of this batch is kept: the client sends it again.
+      engine::Log::Error(std::string(kLog) + e.what());
+      store.Forget(*slot);
+      return refuseAll(Code(SessionServiceExceptionCode::ForwardServerError), "The server could not store the batch");
+    }
+    if (!session->world || profile->session->closed) {
+      slot->live.reset();
+    } else {
+      session->pendingNotifications = 0;
+      if (!responses.empty()) responses.front()->NotificationFlags |= notifications;
+    }
+    answer = Reply(std::move(responses));
   }
-  othersOfBatch.clear();
-  if (!session->world || profile->session->closed) {
-    live.erase(headers.sessionId);
-  } else {
-    session->pendingNotifications = 0;
-    if (!responses.empty()) responses.front()->NotificationFlags |= notifications;
-  }
-  return Reply(std::move(responses));
+  ApplyAfterBatch(afterBatch);
+  store.DropIdle(IdleTime(), options.maxLoadedProfiles);
+  return answer;
 }
 
 // ---------------------------------------------------------------------------
@@ -534,29 +625,7 @@ std::string PlayerService::TargetServer(const std::string& body) {
   return reply.ToJson();
 }
 
-bool PlayerService::RecordTrap(const std::string& body) {
-  std::lock_guard lock(mutex);
-  std::string line;
-  try {
-    auto tree = engine::json::JsonValue::Parse(body);
-    const auto* type = tree.IsObject() ? tree.Find("type") : nullptr;
-    const auto* data = tree.IsObject() ? tree.Find("data") : nullptr;
-    if (!type || !type->IsString() || !data || !data->IsObject()) return false;
-    line = tree.ToString();
-  } catch (const std::exception&) {
-    return false;
-  }
-  traps.push_back(line);
-  std::ofstream file(options.dataDir / "traps.jsonl", std::ios::app | std::ios::binary);
-  file << line << '\n';
-  if (!file) engine::Log::Error(std::string(kLog) + "a trap could not be written to the data folder");
-  return true;
-}
-
-std::vector<std::string> PlayerService::Traps() {
-  std::lock_guard lock(mutex);
-  return traps;
-}
+TrapLog::Outcome PlayerService::RecordTrap(const std::string& body) { return traps.Record(body); }
 
 // ---------------------------------------------------------------------------
 // In-process operations
@@ -579,9 +648,11 @@ std::shared_ptr<PlayerMessage> PlayerService::AddMessage(
   message->attachedItems.emplace();
   for (const auto& item : items) message->attachedItems->push_back(std::make_shared<PlayerMessageItemDTO>(item));
   profile.messages->push_back(message);
-  if (profile.session && profile.session->sessionId) {
-    auto it = live.find(*profile.session->sessionId);
-    if (it != live.end()) it->second.pendingNotifications |= static_cast<int64_t>(PlayerNotificationFlags::NewPlayerMessage);
+  // The caller holds the profile's lock, so its live session is safe to touch.
+  if (profile.session && profile.session->sessionId && profile.profileId) {
+    auto slot = store.SlotOfProfile(*profile.profileId);
+    if (slot && slot->live && slot->live->sessionId == *profile.session->sessionId)
+      slot->live->pendingNotifications |= static_cast<int64_t>(PlayerNotificationFlags::NewPlayerMessage);
   }
   return message;
 }
@@ -589,30 +660,41 @@ std::shared_ptr<PlayerMessage> PlayerService::AddMessage(
 std::shared_ptr<PlayerMessage> PlayerService::SendPlayerMessage(const std::string& profileId,
                                                                 PlayerMessageCategory category, const std::string& type,
                                                                 const std::vector<PlayerMessageItemDTO>& items) {
-  std::lock_guard lock(mutex);
-  auto profile = store.FindById(profileId);
+  auto slot = store.SlotOfProfile(profileId);
+  if (!slot) throw std::runtime_error("no profile " + profileId);
+  std::lock_guard lock(slot->mutex);
+  auto profile = store.Load(*slot);
   if (!profile) throw std::runtime_error("no profile " + profileId);
   auto message = AddMessage(*profile, EnumToString(category), type, items, std::nullopt);
-  store.Put(*profile);
+  try {
+    store.Put(slot, profile);
+  } catch (...) {
+    store.Forget(*slot);
+    throw;
+  }
   return message;
 }
 
 void PlayerService::SetShop(int64_t rev, std::shared_ptr<KestrixShopData> data) {
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(shopMutex);
   shopRev = rev;
   shop = std::move(data);
 }
 
 std::shared_ptr<ServerProfileRecord> PlayerService::Profile(const std::string& profileId) {
-  std::lock_guard lock(mutex);
-  return store.FindById(profileId);
+  auto slot = store.SlotOfProfile(profileId);
+  if (!slot) return nullptr;
+  std::lock_guard lock(slot->mutex);
+  auto profile = store.Load(*slot);
+  return profile ? ProfileStore::Clone(*profile) : nullptr;
 }
 
 std::optional<std::string> PlayerService::ProfileIdOfDevice(int32_t platform, const std::string& deviceId) {
-  std::lock_guard lock(mutex);
-  auto profile = store.FindByDevice(platform, deviceId);
-  if (!profile) return std::nullopt;
-  return profile->profileId;
+  auto slot = store.SlotOfDevice(platform, deviceId);
+  if (!slot) return std::nullopt;
+  std::lock_guard lock(slot->mutex);
+  if (slot->profileId.empty()) return std::nullopt;
+  return slot->profileId;
 }
 
 }  // namespace LnF::Server

@@ -2,7 +2,9 @@
 // The game server's rules over the wire formats: login, action batches,
 // redirect query and exception traps, each from a request body and its
 // headers to an answer body. The HTTP side (GameServer) only routes to it.
-// Every call takes the one lock, so requests are handled one at a time.
+// Calls may come from many threads: a request holds only the lock of the one
+// profile it works on, and checks its signature and session before it reads
+// the body.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,11 +23,15 @@
 #include "foundation/messages/PlayerMessageItemDTO.h"
 #include "foundation/replay/ReplayActionPreHandleAttribute.h"
 #include "foundation/replay/ReplayActionPreHandleDelegate.h"
+#include "foundation/actions/ActionChannel.h"
+#include "foundation/actions/RunActionParamDTO.h"
 #include "server/ActionAnswers.h"
+#include "server/DataFolderLock.h"
 #include "server/FaultSwitches.h"
 #include "server/LiveSession.h"
 #include "server/ProfileStore.h"
 #include "server/ServerOptions.h"
+#include "server/TrapLog.h"
 
 namespace LnF::Server {
 
@@ -51,12 +57,13 @@ class PlayerService {
   // LoginResponseDTO; a refusal is the answer's error code.
   std::string Login(const std::string& body, const RequestHeaders& headers);
   // "/action": one response per action item; refusals of a readable batch
-  // are answered item by item.
+  // are answered item by item. A body whose signature does not match is not
+  // read: its refusal is the answer's error code.
   std::string RunActions(const std::string& body, const RequestHeaders& headers, FaultSwitches* faults = nullptr);
   // "/target_server2": a redirect answer that keeps the host.
   std::string TargetServer(const std::string& body);
-  // "/pendrix/v1": false for a body that is not a trap record.
-  bool RecordTrap(const std::string& body);
+  // "/pendrix/v1": kept, not a trap record, or past the rate bound.
+  TrapLog::Outcome RecordTrap(const std::string& body);
 
   // In-process operations of tests and tools.
   // A new message in the profile's mail; the player's session is told with
@@ -68,20 +75,26 @@ class PlayerService {
   // A copy of the stored profile, null when unknown.
   std::shared_ptr<ServerProfileRecord> Profile(const std::string& profileId);
   std::optional<std::string> ProfileIdOfDevice(int32_t platform, const std::string& deviceId);
-  std::vector<std::string> Traps();
+  // The latest traps, oldest first.
+  std::vector<std::string> Traps() const { return traps.Window(); }
+  // Profiles whose records are in memory now.
+  size_t LoadedProfiles() const { return store.LoadedCount(); }
   const std::vector<std::string>& StoreProblems() const { return store.Problems(); }
   const std::filesystem::path& DataDir() const { return options.dataDir; }
 
   // Used by the answers.
   int64_t Now() const;
   ProfileStore& Store() { return store; }
-  int64_t ShopRev() const { return shopRev; }
-  const std::shared_ptr<Kestrix::BaseGame::KestrixShopData>& Shop() const { return shop; }
+  int64_t ShopRev() const {
+    std::lock_guard lock(shopMutex);
+    return shopRev;
+  }
+  std::shared_ptr<Kestrix::BaseGame::KestrixShopData> Shop() const {
+    std::lock_guard lock(shopMutex);
+    return shop;
+  }
   // Appends a message to the profile's mail (the working copy) and tells its
-  // live session; answers the stored copy.
-  // Another player's profile changed by this batch, stored only once the
-  // batch's own profile is.
-  void StoreAfterBatch(std::shared_ptr<ServerProfileRecord> other) { othersOfBatch.push_back(std::move(other)); }
+  // live session. The caller holds the profile's lock.
   std::shared_ptr<Kestrix::BaseGame::PlayerMessage> AddMessage(
       ServerProfileRecord& profile, const std::string& category, const std::string& type,
       const std::vector<Kestrix::BaseGame::PlayerMessageItemDTO>& items,
@@ -90,27 +103,34 @@ class PlayerService {
 
  private:
   std::shared_ptr<ServerProfileRecord> NewProfile(int32_t platform, const std::string& deviceId);
-  LiveSession BuildLive(const ServerProfileRecord& profile) const;
-  LiveSession& LiveOf(const ServerProfileRecord& profile);
+  ProfileStore::Clock::duration IdleTime() const;
+  LiveSession BuildLive(ServerProfileRecord& profile) const;
+  LiveSession& LiveOf(ProfileStore::Slot& slot, ServerProfileRecord& profile);
+  // The data and generator after the batch's applied items, for a batch whose
+  // item failed after the handler may have changed the data: the stored
+  // profile with those items run again (the rules are deterministic).
+  void RollBack(ServerProfileRecord& profile, const std::vector<const Kestrix::BaseGame::ActionItem*>& applied);
+  void ApplyAfterBatch(const ProfileChanges& changes);
   std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> RunHandler(LiveSession& live,
                                                                      const Kestrix::BaseGame::ActionItem& item);
   std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> Replay(ActionCall& call, const ActionAnswer* answer,
                                                                  bool& batchBroken, FaultSwitches* faults,
-                                                                 const std::string& actionName);
+                                                                 const std::string& actionName,
+                                                                 std::vector<const Kestrix::BaseGame::ActionItem*>& applied);
 
   ServerOptions options;
+  std::unique_ptr<DataFolderLock> folderLock;
   ProfileStore store;
+  TrapLog traps;
   std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> configs;
   std::string configVersion;
   std::shared_ptr<Kestrix::BaseGame::ActionLibrary> actionLibrary;
   std::unique_ptr<PreHandleLibrary> preHandlers;
   ActionAnswers answers;
-  std::map<std::string, LiveSession> live;  // by session id
-  std::vector<std::shared_ptr<ServerProfileRecord>> othersOfBatch;
+  // The shop is shared by every profile.
+  mutable std::mutex shopMutex;
   int64_t shopRev = 0;
   std::shared_ptr<Kestrix::BaseGame::KestrixShopData> shop;
-  std::vector<std::string> traps;
-  std::recursive_mutex mutex;
 };
 
 }  // namespace LnF::Server

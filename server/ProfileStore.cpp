@@ -54,6 +54,7 @@ void ProfileStore::Open() {
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder))
     throw std::runtime_error("cannot make the profile folder " + folder.string() + ": " + ec.message());
+  engine::File::RemoveOrphanedTemporaries(folder);
 
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -75,71 +76,158 @@ void ProfileStore::Open() {
         throw std::runtime_error("the file name and the profile id differ");
       if (byDevice.count({profile->platform, profile->deviceId.value_or("")}))
         throw std::runtime_error("another profile holds the same device");
-      Index(profile);
+      auto slot = std::make_shared<Slot>();
+      slot->profileId = *profile->profileId;
+      std::lock_guard lock(indexMutex);
+      Index(slot, *profile);
     } catch (const std::exception& e) {
       problems.push_back(path.string() + ": " + e.what());
     }
   }
 }
 
-void ProfileStore::Index(const std::shared_ptr<ServerProfileRecord>& profile) {
-  const std::string& id = *profile->profileId;
-  auto old = byId.find(id);
-  if (old != byId.end() && old->second->session && old->second->session->sessionId) {
-    const std::string& oldSession = *old->second->session->sessionId;
-    bool same = profile->session && profile->session->sessionId == oldSession;
-    if (!same) {
-      bySession.erase(oldSession);
-      replacedSessions.insert(oldSession);
+void ProfileStore::Index(const std::shared_ptr<Slot>& slot, const ServerProfileRecord& profile) {
+  const std::string& id = *profile.profileId;
+  Keys keys{{profile.platform, profile.deviceId.value_or("")},
+            profile.session ? profile.session->sessionId.value_or("") : "", profile.referralCode.value_or("")};
+  auto old = keysOf.find(id);
+  if (old != keysOf.end()) {
+    if (!old->second.sessionId.empty() && old->second.sessionId != keys.sessionId) {
+      bySession.erase(old->second.sessionId);
+      replacedSessions.insert(old->second.sessionId);
     }
+    if (old->second.referralCode != keys.referralCode) byReferralCode.erase(old->second.referralCode);
   }
-  byId[id] = profile;
-  byDevice[{profile->platform, profile->deviceId.value_or("")}] = id;
-  if (profile->session && profile->session->sessionId) bySession[*profile->session->sessionId] = id;
+  byId[id] = slot;
+  byDevice[keys.device] = slot;
+  if (!keys.sessionId.empty()) bySession[keys.sessionId] = slot;
+  if (!keys.referralCode.empty()) byReferralCode[keys.referralCode] = id;
+  keysOf[id] = std::move(keys);
 }
 
-void ProfileStore::Put(const ServerProfileRecord& profile) {
-  if (!profile.profileId || !ServerIds::IsGuid(*profile.profileId))
-    throw std::runtime_error("a profile without a valid profile id cannot be stored");
-  std::string text = Serialize(profile);
-  auto stored = Parse(text);
-  std::string error;
-  if (!engine::File::WriteAllAtomic(PathOf(*profile.profileId), text, &error))
-    throw std::runtime_error("cannot write the profile " + *profile.profileId + ": " + error);
-  Index(stored);
-}
-
-std::shared_ptr<ServerProfileRecord> ProfileStore::FindById(const std::string& profileId) const {
-  auto it = byId.find(profileId);
-  return it == byId.end() ? nullptr : Clone(*it->second);
-}
-
-std::shared_ptr<ServerProfileRecord> ProfileStore::FindByDevice(int32_t platform, const std::string& deviceId) const {
+std::shared_ptr<ProfileStore::Slot> ProfileStore::SlotOfDevice(int32_t platform, const std::string& deviceId,
+                                                               bool create) {
+  std::lock_guard lock(indexMutex);
   auto it = byDevice.find({platform, deviceId});
-  return it == byDevice.end() ? nullptr : FindById(it->second);
+  if (it != byDevice.end()) return it->second;
+  if (!create) return nullptr;
+  auto slot = std::make_shared<Slot>();
+  byDevice[{platform, deviceId}] = slot;
+  return slot;
 }
 
-std::shared_ptr<ServerProfileRecord> ProfileStore::FindBySession(const std::string& sessionId) const {
+std::shared_ptr<ProfileStore::Slot> ProfileStore::SlotOfProfile(const std::string& profileId) const {
+  std::lock_guard lock(indexMutex);
+  auto it = byId.find(profileId);
+  return it == byId.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<ProfileStore::Slot> ProfileStore::SlotOfSession(const std::string& sessionId) const {
+  std::lock_guard lock(indexMutex);
   auto it = bySession.find(sessionId);
-  return it == bySession.end() ? nullptr : FindById(it->second);
+  return it == bySession.end() ? nullptr : it->second;
 }
 
 bool ProfileStore::IsReplacedSession(const std::string& sessionId) const {
+  std::lock_guard lock(indexMutex);
   return replacedSessions.count(sessionId) != 0;
 }
 
-bool ProfileStore::ReferralCodeInUse(const std::string& code) const { return FindByReferralCode(code) != nullptr; }
+bool ProfileStore::ReferralCodeInUse(const std::string& code) const { return ProfileIdOfReferralCode(code).has_value(); }
 
-std::shared_ptr<ServerProfileRecord> ProfileStore::FindByReferralCode(const std::string& code) const {
-  for (const auto& [id, profile] : byId)
-    if (profile->referralCode == code) return Clone(*profile);
-  return nullptr;
+std::optional<std::string> ProfileStore::ProfileIdOfReferralCode(const std::string& code) const {
+  std::lock_guard lock(indexMutex);
+  auto it = byReferralCode.find(code);
+  if (it == byReferralCode.end()) return std::nullopt;
+  return it->second;
 }
 
 std::vector<std::string> ProfileStore::ProfileIds() const {
+  std::lock_guard lock(indexMutex);
   std::vector<std::string> ids;
-  for (const auto& [id, profile] : byId) ids.push_back(id);
+  for (const auto& [id, slot] : byId) ids.push_back(id);
   return ids;
+}
+
+std::shared_ptr<ServerProfileRecord> ProfileStore::ReadStored(const std::string& profileId) const {
+  std::string text, error;
+  if (!engine::File::ReadAll(PathOf(profileId), text, &error))
+    throw std::runtime_error("cannot read the profile " + profileId + ": " + error);
+  return Parse(text);
+}
+
+std::shared_ptr<ServerProfileRecord> ProfileStore::Load(Slot& slot) {
+  slot.lastUse = Clock::now();
+  if (!slot.record && !slot.profileId.empty()) {
+    slot.record = ReadStored(slot.profileId);
+    ++loaded;
+  }
+  return slot.record;
+}
+
+void ProfileStore::Put(const std::shared_ptr<Slot>& slot, std::shared_ptr<ServerProfileRecord> record) {
+  if (!record || !record->profileId || !ServerIds::IsGuid(*record->profileId))
+    throw std::runtime_error("a profile without a valid profile id cannot be stored");
+  std::string error;
+  if (!engine::File::WriteAllAtomic(PathOf(*record->profileId), Serialize(*record), &error))
+    throw std::runtime_error("cannot write the profile " + *record->profileId + ": " + error);
+  slot->profileId = *record->profileId;
+  if (!slot->record) ++loaded;
+  slot->record = std::move(record);
+  slot->lastUse = Clock::now();
+  std::lock_guard lock(indexMutex);
+  Index(slot, *slot->record);
+}
+
+void ProfileStore::Forget(Slot& slot) {
+  if (slot.record) --loaded;
+  slot.record.reset();
+  slot.live.reset();
+}
+
+void ProfileStore::DropIdle(Clock::duration idle, size_t maxLoaded) {
+  std::vector<std::shared_ptr<Slot>> slots;
+  Clock::time_point now = Clock::now();
+  const bool crowded = loaded > maxLoaded;
+  {
+    std::lock_guard lock(indexMutex);
+    if (!crowded && now - lastSweep < std::chrono::seconds(1)) return;
+    lastSweep = now;
+    for (const auto& [id, slot] : byId) slots.push_back(slot);
+  }
+  std::vector<std::pair<Clock::time_point, std::shared_ptr<Slot>>> kept;
+  for (const auto& slot : slots) {
+    std::unique_lock lock(slot->mutex, std::try_to_lock);
+    if (!lock.owns_lock() || !slot->record) continue;
+    if (now - slot->lastUse >= idle)
+      Forget(*slot);
+    else if (crowded)
+      kept.emplace_back(slot->lastUse, slot);
+  }
+  if (loaded <= maxLoaded) return;
+  // The least recently used go, down to nine tenths of the bound, so that the
+  // next sweep is a while away.
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t target = maxLoaded - maxLoaded / 10;
+  for (const auto& [used, slot] : kept) {
+    if (loaded <= target) break;
+    std::unique_lock lock(slot->mutex, std::try_to_lock);
+    if (lock.owns_lock() && slot->record && slot->lastUse == used) Forget(*slot);
+  }
+}
+
+size_t ProfileStore::LoadedCount() const {
+  std::vector<std::shared_ptr<Slot>> slots;
+  {
+    std::lock_guard lock(indexMutex);
+    for (const auto& [id, slot] : byId) slots.push_back(slot);
+  }
+  size_t loaded = 0;
+  for (const auto& slot : slots) {
+    std::lock_guard lock(slot->mutex);
+    if (slot->record) ++loaded;
+  }
+  return loaded;
 }
 
 }  // namespace LnF::Server

@@ -2,45 +2,83 @@
 // The server's players: one record file per profile in "<data>/profiles",
 // named by the server-made profile id and replaced atomically on every write,
 // so a restarted server keeps its players and their sessions.
+//
+// Each profile has a slot with its own lock: a request works on one profile
+// at a time under that lock, so players never wait for each other. The index
+// (devices, sessions, referral codes) stays in memory; a profile's record and
+// its live session are read in when used and dropped again when idle.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "server/LiveSession.h"
 #include "server/ServerRecords.h"
 
 namespace LnF::Server {
 
 class ProfileStore {
  public:
+  using Clock = std::chrono::steady_clock;
+
+  // One player. Lock mutex before touching record, live or lastUse.
+  struct Slot {
+    std::mutex mutex;
+    // Empty for a device whose first profile is not stored yet.
+    std::string profileId;
+    // In memory: null until Load, and again once idle.
+    std::shared_ptr<ServerProfileRecord> record;
+    // The replay state of the record's current session, when built.
+    std::unique_ptr<LiveSession> live;
+    Clock::time_point lastUse = Clock::now();
+  };
+
   explicit ProfileStore(std::filesystem::path dataDir);
 
-  // Reads every profile file. A file that cannot be read is reported in
-  // Problems() and left as it is; throws std::runtime_error when the folder
+  // Indexes every profile file (without keeping the records) and removes the
+  // temporaries of interrupted writes. A file that cannot be read is reported
+  // in Problems() and left as it is; throws std::runtime_error when the folder
   // cannot be made.
   void Open();
 
-  // Copies: callers change a copy and hand it to Put, so a failed write
-  // leaves the stored profile as it was.
-  std::shared_ptr<ServerProfileRecord> FindByDevice(int32_t platform, const std::string& deviceId) const;
-  std::shared_ptr<ServerProfileRecord> FindById(const std::string& profileId) const;
+  // Slots; null when unknown. SlotOfDevice with create makes the device's
+  // slot (without profile id) when it has none, so two logins of a new device
+  // meet on one lock.
+  std::shared_ptr<Slot> SlotOfDevice(int32_t platform, const std::string& deviceId, bool create = false);
+  std::shared_ptr<Slot> SlotOfProfile(const std::string& profileId) const;
   // The profile whose current session this is; null for any other id.
-  std::shared_ptr<ServerProfileRecord> FindBySession(const std::string& sessionId) const;
+  std::shared_ptr<Slot> SlotOfSession(const std::string& sessionId) const;
   // A session that was current once and has been replaced by a later login.
   bool IsReplacedSession(const std::string& sessionId) const;
   bool ReferralCodeInUse(const std::string& code) const;
-  // The profile that owns the code; null for an unknown one.
-  std::shared_ptr<ServerProfileRecord> FindByReferralCode(const std::string& code) const;
+  std::optional<std::string> ProfileIdOfReferralCode(const std::string& code) const;
   std::vector<std::string> ProfileIds() const;
 
-  // Writes the profile file, then takes the profile as the stored one.
-  // Throws std::runtime_error (the stored profile unchanged) when the
-  // record has no valid id or the file cannot be written.
-  void Put(const ServerProfileRecord& profile);
+  // With the slot's lock held: the record, read from its file when not in
+  // memory; null for a slot without profile. Throws std::runtime_error when
+  // the file cannot be read.
+  std::shared_ptr<ServerProfileRecord> Load(Slot& slot);
+  // The record as its file holds it now, apart from the one in memory.
+  std::shared_ptr<ServerProfileRecord> ReadStored(const std::string& profileId) const;
+  // With the slot's lock held: writes the record (one durable write) and
+  // keeps it as the slot's. Throws std::runtime_error when the record has no
+  // valid id or the file cannot be written; the caller then Forgets the slot,
+  // so the next Load reads what the file still holds.
+  void Put(const std::shared_ptr<Slot>& slot, std::shared_ptr<ServerProfileRecord> record);
+  void Forget(Slot& slot);
+  // Drops the records and live sessions of slots unused for idle, and of the
+  // least recently used past maxLoaded, skipping slots in use. Idle ones are
+  // looked for at most once a second, however often it is called.
+  void DropIdle(Clock::duration idle, size_t maxLoaded);
+  size_t LoadedCount() const;
 
   std::filesystem::path PathOf(const std::string& profileId) const;
   const std::filesystem::path& Folder() const { return folder; }
@@ -52,13 +90,23 @@ class ProfileStore {
   static std::shared_ptr<ServerProfileRecord> Clone(const ServerProfileRecord& profile);
 
  private:
-  void Index(const std::shared_ptr<ServerProfileRecord>& profile);
+  struct Keys {
+    std::pair<int32_t, std::string> device;
+    std::string sessionId;
+    std::string referralCode;
+  };
+  void Index(const std::shared_ptr<Slot>& slot, const ServerProfileRecord& profile);
 
   std::filesystem::path folder;
-  std::map<std::string, std::shared_ptr<ServerProfileRecord>> byId;
-  std::map<std::pair<int32_t, std::string>, std::string> byDevice;
-  std::map<std::string, std::string> bySession;
+  mutable std::mutex indexMutex;
+  std::map<std::string, std::shared_ptr<Slot>> byId;
+  std::map<std::pair<int32_t, std::string>, std::shared_ptr<Slot>> byDevice;
+  std::map<std::string, std::shared_ptr<Slot>> bySession;
+  std::map<std::string, std::string> byReferralCode;
+  std::map<std::string, Keys> keysOf;  // by profile id: what the index holds for it
   std::set<std::string> replacedSessions;
+  Clock::time_point lastSweep = Clock::now();
+  std::atomic<size_t> loaded{0};
   std::vector<std::string> problems;
 };
 

@@ -30,7 +30,31 @@ struct ServerOptions {
   // How far an action's time may run ahead of the server clock, in seconds;
   // the client's clock is the server's time at login plus local seconds.
   int64_t actionTimeAhead = 300;
+
+  // Replays the developer action Cheat; otherwise it is refused (0x1006).
+  bool development = false;
+
+  // What one client may hold of the server. A body is bounded after
+  // decoding (gzip and chunked bodies included); a request must arrive whole,
+  // headers and body, within requestReadSeconds of its first byte; a kept-open
+  // connection idles keepAliveSeconds at most and carries keepAliveRequests.
   size_t maxBodyBytes = 8 * 1024 * 1024;
+  double requestReadSeconds = 10;
+  double keepAliveSeconds = 5;
+  size_t keepAliveRequests = 1000;
+  size_t maxConnections = 128;
+
+  // Exception traps come before any login, so they are bounded instead of signed.
+  size_t maxTrapBytes = 64 * 1024;
+  double trapsPerSecond = 20;
+  size_t trapBurst = 40;
+  size_t trapFileBytes = 4 * 1024 * 1024;  // then "traps.jsonl" rolls over to "traps.1.jsonl"
+  size_t trapWindow = 100;                 // the latest ones kept in memory
+
+  // Profiles not used for this long leave memory, and the least recently used
+  // ones past maxLoadedProfiles; the next request reads them back.
+  double idleProfileSeconds = 120;
+  size_t maxLoadedProfiles = 1000;
 };
 
 }  // namespace LnF::Server

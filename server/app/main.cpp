@@ -1,6 +1,7 @@
-// lnf-server --port N --data DIR --settings FILE [--config FILE]
+// lnf-server --port N --data DIR --settings FILE [--config FILE] [--development]
 // Serves the game's protocol on 127.0.0.1 until interrupted. The configuration
 // defaults to the content's index document beside the settings file's folder.
+// Only --development replays the developer action Cheat.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ namespace {
 
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "lnf-server: " << problem << "\n";
-  std::cerr << "usage: lnf-server --port N --data DIR --settings FILE [--config FILE]\n";
+  std::cerr << "usage: lnf-server --port N --data DIR --settings FILE [--config FILE] [--development]\n";
   return 2;
 }
 
@@ -29,8 +30,13 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
   std::string port, data, settings, config;
+  bool development = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--development") {
+      development = true;
+      continue;
+    }
     std::string* target = arg == "--port" ? &port : arg == "--data" ? &data : arg == "--settings" ? &settings
                         : arg == "--config" ? &config : nullptr;
     if (!target) return Usage("unknown argument " + arg);
@@ -60,11 +66,13 @@ int main(int argc, char** argv) {
     options.dataDir = data;
     options.settings = shared;
     options.port = static_cast<int>(portNumber);
+    options.development = development;
     options.configDocument =
         config.empty() ? std::filesystem::path(settings).parent_path().parent_path() / "GameConfig" / "config_all.json"
                        : std::filesystem::path(config);
     LnF::Server::GameServer server(options);
     server.Start();
+    if (development) std::cerr << "lnf-server: development mode: the developer action Cheat is replayed" << std::endl;
     std::cout << "lnf-server listening on " << server.RootUrl() << std::endl;
 
     int received = 0;

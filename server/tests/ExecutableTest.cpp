@@ -12,7 +12,11 @@
 
 #include "ServerTestSupport.h"
 #include "foundation/config/GameConfigResponseDTO.h"
+#include "foundation/login/Cheat.h"
 #include "foundation/records/SerializableDataLibrary.h"
+#if LNF_SERVER_WITH_GAME
+#include "game/data/PlayerSave.h"
+#endif
 
 extern char** environ;
 
@@ -20,14 +24,22 @@ using namespace server_test;
 
 namespace {
 
+int PortOf(const std::string& line) {
+  std::smatch m;
+  std::regex pattern(R"(^lnf-server listening on http://127\.0\.0\.1:(\d+)\n$)");
+  return std::regex_match(line, m, pattern) ? std::stoi(m[1]) : 0;
+}
+
 class Program {
  public:
-  explicit Program(const std::vector<std::string>& args) {
+  // withErrors: what the program writes to its error stream comes in the lines too.
+  explicit Program(const std::vector<std::string>& args, bool withErrors = false) {
     int out[2];
     if (pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (withErrors) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<char*> argv;
     std::string exe = LNF_SERVER_EXE;
@@ -52,6 +64,20 @@ class Program {
     char buffer[512] = {};
     return output && fgets(buffer, sizeof buffer, output) ? std::string(buffer) : std::string();
   }
+  // Lines up to the one that says where it listens (or the end); its port, 0 without.
+  int Listening(std::string* before = nullptr) {
+    for (std::string line = Line(); !line.empty(); line = Line()) {
+      if (int port = PortOf(line)) return port;
+      if (before) *before += line;
+    }
+    return 0;
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   int Terminate() {
     kill(pid, SIGTERM);
     int status = 0;
@@ -64,11 +90,6 @@ class Program {
   FILE* output = nullptr;
 };
 
-int PortOf(const std::string& line) {
-  std::smatch m;
-  std::regex pattern(R"(^lnf-server listening on http://127\.0\.0\.1:(\d+)\n$)");
-  return std::regex_match(line, m, pattern) ? std::stoi(m[1]) : 0;
-}
 
 }  // namespace
 
@@ -122,4 +143,75 @@ TEST(ServerExecutableTest, RefusesBadArguments) {
     program.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << c.name;
   }
+}
+
+TEST(ServerExecutableTest, ReplaysCheatOnlyWhenStartedForDevelopment) {
+#if LNF_SERVER_WITH_GAME
+  if (!Kestrix::BaseGame::SerializableDataLibrary::Instance()) Kestrix::BaseGame::SerializableDataLibrary::CreateInsance();
+  const std::string settings = std::string(LNF_SOURCE_DIR) + "/content/settings/deployment.json";
+  for (bool development : {false, true}) {
+    const auto data = NewDataDir();
+    std::vector<std::string> args = {"--port", "0", "--data", data.string(), "--settings", settings};
+    if (development) args.push_back("--development");
+    Program program(args, true);
+    std::string notices;
+    int port = program.Listening(&notices);
+    ASSERT_GT(port, 0) << notices;
+    EXPECT_EQ(notices.find("development mode") != std::string::npos, development) << notices;
+
+    WireClient client(port);
+    Login login = client.LoginAs("cheat-device");
+    ASSERT_NE(login.login, nullptr);
+    auto cheat = std::make_shared<Kestrix::BaseGame::Cheat>();
+    cheat->command = std::string("IapCheat");
+    cheat->args = std::vector<Kestrix::BaseGame::Nullable<std::string>>{"0|1000000"};
+    auto reply = client.Send(*login.login->SessionId, {{cheat, login.login->ServerTime, 1}});
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(WireClient::Codes(*reply), (std::vector<int32_t>{development ? 0 : 0x1006})) << development;
+
+    Login again = client.LoginAs("cheat-device");
+    ASSERT_NE(again.login, nullptr);
+    auto* save = again.login->PlayerProfileDTO->gameDataList->Find("PlayerSave");
+    ASSERT_NE(save, nullptr);
+    auto energy = std::dynamic_pointer_cast<LnF::Game::Data::PlayerSave>(*save)->currentBonusEnergy;
+    EXPECT_EQ(energy >= 1000000, development) << energy;
+    EXPECT_EQ(program.Terminate(), 0);
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+#endif
+}
+
+TEST(ServerExecutableTest, ASecondServerOnTheSameFolderOrPortRefusesToStart) {
+  if (!Kestrix::BaseGame::SerializableDataLibrary::Instance()) Kestrix::BaseGame::SerializableDataLibrary::CreateInsance();
+  const std::string settings = std::string(LNF_SOURCE_DIR) + "/content/settings/deployment.json";
+  const auto data = NewDataDir();
+  const auto otherData = NewDataDir();
+  Program first({"--port", "0", "--data", data.string(), "--settings", settings});
+  const int port = first.Listening();
+  ASSERT_GT(port, 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"the same folder", {"--port", "0", "--data", data.string(), "--settings", settings},
+       "another lnf-server uses the data folder"},
+      {"the same port", {"--port", std::to_string(port), "--data", otherData.string(), "--settings", settings},
+       "cannot listen on 127.0.0.1:"},
+  };
+  for (const Case& c : cases) {
+    Program second(c.args, true);
+    std::string said;
+    EXPECT_EQ(second.Listening(&said), 0) << c.name;
+    EXPECT_NE(said.find(c.message), std::string::npos) << c.name << ": " << said;
+    EXPECT_NE(second.Wait(), 0) << c.name;
+  }
+  // The first one still serves.
+  WireClient client(port);
+  EXPECT_NE(client.LoginAs("still-first").reply, nullptr);
+  EXPECT_EQ(first.Terminate(), 0);
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  std::filesystem::remove_all(otherData, ec);
 }

@@ -3,7 +3,9 @@
 // failures and refused batches leave the stored data as the client expects.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "ServerTestSupport.h"
 #include "foundation/login/HeartBeat.h"
@@ -158,10 +160,11 @@ TEST(ServerReplayTest, RefusedBatchesChangeNothing) {
     std::string body;
     httplib::Headers headers;
     std::vector<int32_t> codes;
+    int32_t error = 0;  // the answer's own code, for a body the server does not read
   };
   const std::vector<Case> cases = {
-      {"bad signature", good, {{"s-sid", s.sessionId}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(good + "x")}}, {0x1008, 0x1008}},
-      {"no signature", good, {{"s-sid", s.sessionId}, {"s-chn", "OrderPlayer"}}, {0x1008, 0x1008}},
+      {"bad signature", good, {{"s-sid", s.sessionId}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(good + "x")}}, {}, 0x1008},
+      {"no signature", good, {{"s-sid", s.sessionId}, {"s-chn", "OrderPlayer"}}, {}, 0x1008},
       {"unknown session", unknownSession, {{"s-sid", stranger}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(unknownSession)}}, {0x6008, 0x6008}},
       {"body of another session", good, {{"s-sid", stranger}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(good)}}, {0x600B, 0x600B}},
       {"no session", good, {{"s-sid", ""}, {"s-chn", "OrderPlayer"}, {"s-sig", signedBody(good)}}, {0x600E, 0x600E}},
@@ -175,7 +178,7 @@ TEST(ServerReplayTest, RefusedBatchesChangeNothing) {
     ASSERT_TRUE(result) << c.name;
     auto reply = SerializableDataLibrary::Instance()->SerializeFromJsonString<RunActionResponseDTO>(result->body);
     ASSERT_NE(reply, nullptr) << c.name;
-    EXPECT_EQ(reply->ErrorCode, 0) << c.name;
+    EXPECT_EQ(reply->ErrorCode, c.error) << c.name;
     EXPECT_EQ(WireClient::Codes(*reply), c.codes) << c.name;
     EXPECT_EQ(f.StoredText(s.profileId), before) << c.name;
   }
@@ -224,4 +227,31 @@ TEST(ServerReplayTest, ARestartedServerKeepsItsPlayersAndSessions) {
   auto* wallet = again.login->PlayerProfileDTO->gameDataList->Find("Wallet");
   ASSERT_NE(wallet, nullptr);
   EXPECT_EQ(std::dynamic_pointer_cast<Wallet>(*wallet)->coins, expected);
+}
+
+TEST(ServerReplayTest, PlayersReplayAtTheSameTimeWithoutMixingTheirData) {
+  ServerFixture f;
+  constexpr int kPlayers = 8, kBatches = 15;
+  std::vector<Session> sessions(kPlayers);
+  std::vector<std::thread> players;
+  std::atomic<int> refused{0};
+  for (int p = 0; p < kPlayers; ++p)
+    players.emplace_back([&, p] {
+      auto client = f.Client();
+      sessions[p] = LoginAs(client, "together-" + std::to_string(p));
+      for (int b = 0; b < kBatches; ++b) {
+        auto reply = client.Send(sessions[p].sessionId, {{Earn(p + 1), f.now, 2 * b + 1}, {Earn(p + 1), f.now, 2 * b + 2}});
+        if (!reply || WireClient::Codes(*reply) != std::vector<int32_t>{0, 0}) ++refused;
+      }
+    });
+  for (auto& t : players) t.join();
+  EXPECT_EQ(refused.load(), 0);
+  for (int p = 0; p < kPlayers; ++p) {
+    Draws draws(sessions[p].seed);
+    int64_t expected = 250;
+    for (int i = 0; i < 2 * kBatches; ++i) expected += p + 1 + draws.Next();
+    auto wallet = f.StoredWallet(sessions[p].profileId);
+    ASSERT_NE(wallet, nullptr) << p;
+    EXPECT_EQ(wallet->coins, expected) << p;
+  }
 }

@@ -1,6 +1,7 @@
 #include "ServerTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -117,9 +118,17 @@ std::shared_ptr<const DeploymentSettings> Settings() {
 }
 
 std::filesystem::path NewDataDir() {
+  // In memory where the system has such a folder: the tests that time a login
+  // beside hostile clients time the server, not a disk that other builds keep busy.
+  static const std::filesystem::path root = [] {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    return std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0
+               ? shm
+               : std::filesystem::temp_directory_path();
+  }();
   std::random_device device;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("lnf-server-test-" + std::to_string(device()) + "-" + std::to_string(device()));
+  auto dir = root / ("lnf-server-test-" + std::to_string(device()) + "-" + std::to_string(device()));
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -218,6 +227,16 @@ ServerFixture::ServerFixture(std::filesystem::path document, std::shared_ptr<Pla
   server->Start();
 }
 
+ServerFixture::ServerFixture(std::function<void(LnF::Server::ServerOptions&)> tuneOptions)
+    : dataDir(NewDataDir()),
+      configDocument(std::filesystem::path(LNF_TEST_DATA_DIR) / "test_config.json"),
+      tune(std::move(tuneOptions)) {
+  if (!SerializableDataLibrary::Instance()) SerializableDataLibrary::CreateInsance();
+  PlayerDataFactory::SetInstance(std::make_shared<WalletFactory>());
+  server = std::make_unique<LnF::Server::GameServer>(Options());
+  server->Start();
+}
+
 ServerFixture::~ServerFixture() {
   server.reset();
   PlayerDataFactory::SetInstance(nullptr);
@@ -231,6 +250,7 @@ LnF::Server::ServerOptions ServerFixture::Options() const {
   options.settings = Settings();
   options.configDocument = configDocument;
   options.clock = clock ? clock : std::function<int64_t()>([this] { return now; });
+  if (tune) tune(options);
   return options;
 }
 

@@ -115,6 +115,8 @@ class ServerFixture {
   // A clock of its own replaces the fixture's "now" (read from the server's threads).
   ServerFixture(std::filesystem::path configDocument, std::shared_ptr<Kestrix::BaseGame::PlayerDataFactory> factory,
                 std::function<int64_t()> clock = nullptr);
+  // The test rules with the server's options changed by tune (its bounds, say).
+  explicit ServerFixture(std::function<void(LnF::Server::ServerOptions&)> tune);
   ~ServerFixture();
   LnF::Server::ServerOptions Options() const;
   void Restart();
@@ -125,6 +127,7 @@ class ServerFixture {
   std::filesystem::path dataDir;
   std::filesystem::path configDocument;
   std::function<int64_t()> clock;
+  std::function<void(LnF::Server::ServerOptions&)> tune;
   int64_t now = 1700000000;
   std::unique_ptr<LnF::Server::GameServer> server;
 };

@@ -2,7 +2,12 @@
 // alone, and a batch whose result cannot be stored is refused, not lost.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "ServerTestSupport.h"
 #include "server/ProfileStore.h"
@@ -91,4 +96,60 @@ TEST(ServerStoreTest, ABatchThatCannotBeStoredIsRefusedAndAppliedOnResend) {
   // No temporary file is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(f.dataDir / "profiles"))
     EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
+}
+
+TEST(ServerStoreTest, TemporariesOfInterruptedWritesGoAtStartUp) {
+  ServerFixture f;
+  auto client = f.Client();
+  Login login = client.LoginAs("orphan-device");
+  ASSERT_NE(login.login, nullptr);
+  pid_t earlier = fork();
+  if (earlier == 0) _exit(0);
+  ASSERT_GT(earlier, 0);
+  waitpid(earlier, nullptr, 0);
+  const auto file = f.dataDir / "profiles" / (*login.login->ProfileId + ".json");
+  const auto orphan = f.dataDir / "profiles" / (*login.login->ProfileId + ".json.tmp" + std::to_string(earlier) + "-0");
+  Write(orphan, "{\"profile_id\":\"");
+  f.Restart();
+  EXPECT_FALSE(std::filesystem::exists(orphan));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(f.server->Service().StoreProblems().empty());
+}
+
+TEST(ServerStoreTest, IdleProfilesLeaveMemoryAndAreReadBackWhenUsed) {
+  ServerFixture f([](LnF::Server::ServerOptions& o) { o.idleProfileSeconds = 0; });
+  auto client = f.Client();
+  Login first = client.LoginAs("idle-device");
+  ASSERT_NE(first.login, nullptr);
+  ASSERT_NE(client.Send(*first.login->SessionId, {{Earn(7), f.now, 1}}), nullptr);
+  // Idle profiles are swept at most once a second, by later requests.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_NE(client.LoginAs("other-device").login, nullptr);
+  EXPECT_EQ(f.server->Service().LoadedProfiles(), 0u);
+
+  // The session goes on from the file: the next item and the same generator.
+  auto reply = client.Send(*first.login->SessionId, {{Earn(1), f.now, 2}});
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(WireClient::Codes(*reply), (std::vector<int32_t>{0}));
+  unsigned state = static_cast<unsigned>(first.login->RandomSeed);
+  int32_t a = rand_r(&state) % 100, b = rand_r(&state) % 100;
+  EXPECT_EQ(*f.StoredWallet(*first.login->ProfileId)->draws, (std::vector<int32_t>{a, b}));
+  Login again = client.LoginAs("idle-device");
+  ASSERT_NE(again.login, nullptr);
+  EXPECT_EQ(again.login->ProfileId, first.login->ProfileId);
+}
+
+TEST(ServerStoreTest, TheLeastRecentlyUsedProfilesLeaveMemoryPastTheBound) {
+  ServerFixture f([](LnF::Server::ServerOptions& o) { o.maxLoadedProfiles = 3; });
+  auto client = f.Client();
+  std::vector<Login> logins;
+  for (int i = 0; i < 7; ++i) {
+    logins.push_back(client.LoginAs("crowd-" + std::to_string(i)));
+    ASSERT_NE(logins.back().login, nullptr);
+    EXPECT_LE(f.server->Service().LoadedProfiles(), 3u) << i;
+  }
+  // The first player was dropped long ago and plays on from the file.
+  auto reply = client.Send(*logins.front().login->SessionId, {{Earn(1), f.now, 1}});
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(WireClient::Codes(*reply), (std::vector<int32_t>{0}));
 }

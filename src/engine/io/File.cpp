@@ -1,10 +1,12 @@
 #include "engine/io/File.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <system_error>
 
 namespace engine {
@@ -20,6 +22,21 @@ bool Fail(std::string* error, const std::string& what, const std::filesystem::pa
 }
 
 std::atomic<unsigned> g_tempCounter{0};
+
+// The writer's process id of "<name>.tmp<pid>-<counter>", or 0 for any other name.
+pid_t TemporaryWriter(const std::string& name) {
+  size_t mark = name.rfind(".tmp");
+  if (mark == std::string::npos || mark == 0) return 0;
+  const char* begin = name.data() + mark + 4;
+  const char* end = name.data() + name.size();
+  long pid = 0;
+  auto [afterPid, ec] = std::from_chars(begin, end, pid);
+  if (ec != std::errc() || afterPid == begin || afterPid == end || *afterPid != '-' || pid <= 0) return 0;
+  unsigned counter = 0;
+  auto [afterCounter, ec2] = std::from_chars(afterPid + 1, end, counter);
+  if (ec2 != std::errc() || afterCounter != end || afterCounter == afterPid + 1) return 0;
+  return static_cast<pid_t>(pid);
+}
 
 }  // namespace
 
@@ -93,6 +110,21 @@ bool File::WriteAllAtomic(const std::filesystem::path& path, std::string_view da
     ::close(dir);
   }
   return true;
+}
+
+int File::RemoveOrphanedTemporaries(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    pid_t writer = TemporaryWriter(it->path().filename().string());
+    if (writer == 0 || writer == ::getpid()) continue;
+    // A writer still running may be about to rename its temporary.
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
 }
 
 bool File::Exists(const std::filesystem::path& path) {

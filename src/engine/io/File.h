@@ -17,6 +17,10 @@ class File {
   static bool WriteAllAtomic(const std::filesystem::path& path, std::string_view data,
                              std::string* error = nullptr);
   static bool Exists(const std::filesystem::path& path);
+  // Removes, from the folder itself (not below it), the temporaries that
+  // atomic writes of processes no longer running left behind when they were
+  // interrupted; this process's own are kept. Answers how many went.
+  static int RemoveOrphanedTemporaries(const std::filesystem::path& folder);
 };
 
 }  // namespace engine

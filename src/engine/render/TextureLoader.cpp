@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/device/Log.h"
@@ -20,23 +21,29 @@ std::shared_ptr<Texture> White(std::string name) {
 }  // namespace
 
 std::shared_ptr<Texture> TextureLoader::Decode(const std::vector<uint8_t>& bytes, std::string name) {
-  SDL_Surface* decoded = nullptr;
-  if (!bytes.empty()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (rw) decoded = IMG_Load_RW(rw, 1);
+  std::string error;
+  if (auto texture = TryDecode(bytes, name, error)) return texture;
+  Log::Error("Texture \"" + name + "\" could not be decoded (" + error + "); drawing it plain white");
+  return White(std::move(name));
+}
+
+std::shared_ptr<Texture> TextureLoader::TryDecode(const std::vector<uint8_t>& bytes, std::string name,
+                                                  std::string& error) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    error = bytes.empty() ? "no data" : "too large";
+    return nullptr;
   }
+  SDL_Surface* decoded = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) decoded = IMG_Load_RW(rw, 1);
   if (!decoded) {
-    Log::Error("Texture \"" + name + "\" could not be decoded (" +
-               (bytes.empty() ? std::string("no data") : std::string(IMG_GetError())) +
-               "); drawing it plain white");
-    return White(std::move(name));
+    error = IMG_GetError();
+    return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
   if (!rgba) {
-    Log::Error("Texture \"" + name + "\" could not be converted (" + SDL_GetError() +
-               "); drawing it plain white");
-    return White(std::move(name));
+    error = std::string("conversion failed: ") + SDL_GetError();
+    return nullptr;
   }
   auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(name));
   auto& pixels = texture->pixels();
@@ -48,6 +55,56 @@ std::shared_ptr<Texture> TextureLoader::Decode(const std::vector<uint8_t>& bytes
   texture->MarkChanged();
   SDL_FreeSurface(rgba);
   return texture;
+}
+
+namespace {
+
+// An SDL stream that appends whatever is written to a byte vector.
+size_t AppendWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+  const auto* p = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), p, p + size * count);
+  return count;
+}
+Sint64 AppendSize(SDL_RWops* rw) {
+  return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 AppendSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  // libpng only asks where it is; the stream is append-only.
+  return (offset == 0 && whence != RW_SEEK_SET) ? AppendSize(rw) : -1;
+}
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int NoClose(SDL_RWops*) { return 0; }
+
+}  // namespace
+
+std::vector<uint8_t> TextureLoader::EncodePng(const Texture& texture) {
+  std::vector<uint8_t> out;
+  if (texture.width() <= 0 || texture.height() <= 0) {
+    Log::Error("Cannot encode an empty picture");
+    return out;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<Color32*>(texture.pixels().data()), texture.width(), texture.height(), 32,
+      texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::Error(std::string("Cannot encode a picture: ") + SDL_GetError());
+    return out;
+  }
+  SDL_RWops rw{};
+  rw.size = AppendSize;
+  rw.seek = AppendSeek;
+  rw.read = NoRead;
+  rw.write = AppendWrite;
+  rw.close = NoClose;
+  rw.type = SDL_RWOPS_UNKNOWN;
+  rw.hidden.unknown.data1 = &out;
+  if (IMG_SavePNG_RW(s, &rw, 0) != 0) {
+    Log::Error(std::string("Cannot encode a picture: ") + IMG_GetError());
+    out.clear();
+  }
+  SDL_FreeSurface(s);
+  return out;
 }
 
 bool TextureLoader::SavePng(const Texture& texture, const std::string& path) {

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/io/File.h"
 #include "TestSupport.h"
 
@@ -42,6 +45,43 @@ TEST(FileTest, AtomicWriteReplacesTheWholeFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+TEST(FileTest, OrphanedTemporariesOfDeadWritersAreRemoved) {
+  test::TempDir dir;
+  // A process that has ended: its pid runs nothing now.
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string deadPid = std::to_string(dead);
+  const std::string livePid = std::to_string(getppid());
+  const std::string ownPid = std::to_string(getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"PlayerSave.json.tmp" + deadPid + "-0", true},
+      {"PlayerSave.json.tmp" + deadPid + "-17", true},
+      {"PlayerSave.json.tmp" + livePid + "-3", false},  // its writer may still rename it
+      {"PlayerSave.json.tmp" + ownPid + "-4", false},   // one of this process's writes in flight
+      {"PlayerSave.json", false},
+      {"notes.tmp", false},
+      {"PlayerSave.json.tmp" + deadPid, false},
+      {"PlayerSave.json.tmp" + deadPid + "-", false},
+      {"PlayerSave.json.tmp" + deadPid + "-1x", false},
+      {".tmp" + deadPid + "-1", false},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir.path() / c.name) << "partial";
+  }
+  std::filesystem::create_directory(dir.path() / "below");
+  std::ofstream(dir.path() / "below" / ("x.json.tmp" + deadPid + "-1")) << "partial";
+
+  EXPECT_EQ(File::RemoveOrphanedTemporaries(dir.path()), 2);
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(dir.path() / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "below" / ("x.json.tmp" + deadPid + "-1")));
+  EXPECT_EQ(File::RemoveOrphanedTemporaries(dir.path() / "missing"), 0);
 }
 
 TEST(FileTest, FailuresAreReportedAndLoseNothing) {

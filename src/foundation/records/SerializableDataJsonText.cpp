@@ -160,6 +160,12 @@ class RecordTextReader {
 
   bool ReadFirst() { return reader_.Read(); }
 
+  // Only white space may follow the root record: a body with more text is not
+  // the record it starts with.
+  void ReadEnd() {
+    if (reader_.Read()) Fail("additional text after the end of the record");
+  }
+
   std::shared_ptr<SerializableDataBase> ReadRecord(const GameDataClassHierarchy& declared) {
     if (++depth_ > SerializableDataLibrary::MaxRecordDepth) Fail(kTooDeep);
     if (reader_.Kind() != JsonTokenKind::StartObject)
@@ -570,7 +576,9 @@ bool SerializableDataLibrary::SerializeFromJsonString(const Nullable<std::string
   RecordTextReader reader(*this, OptionsOrDefault(options), *text);
   try {
     if (!reader.ReadFirst()) return true;
-    record = reader.ReadRecord(*declared);
+    auto read = reader.ReadRecord(*declared);
+    reader.ReadEnd();
+    record = std::move(read);
   } catch (const engine::json::JsonReaderException& e) {
     record.reset();
     throw SerializableDataException(e.what(), e.Line(), e.Position());

@@ -333,6 +333,15 @@ TEST_F(RecordJsonReadTest, MalformedTextAndUnknownClassesAreRefusedCleanly) {
                  SerializableDataException)
         << text;
 
+  // Text after the root record is part of no record.
+  for (const char* text : {"{\"n\":1}x", "{\"n\":1}{\"n\":2}", "{\"n\":1} 1", "{\"n\":1}]", "{\"n\":1}\n,"}) {
+    record = std::make_shared<rt::Small>();
+    EXPECT_THROW(lib.SerializeFromJsonString(std::string(text), typeid(rt::Small), record), SerializableDataException)
+        << text;
+    EXPECT_EQ(record, nullptr) << text;
+  }
+  EXPECT_EQ(Read<rt::Small>("{\"n\":1} \r\n\t")->n, 1);
+
   try {
     lib.SerializeFromJsonString(std::string("{}"), typeid(rt::SmallUndeclared), record);
     ADD_FAILURE() << "undeclared class read";

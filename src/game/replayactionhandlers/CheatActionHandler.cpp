@@ -116,9 +116,22 @@ void CheatActionHandler::PreHandle(Kestrix::BaseGame::BaseHandlerContext& baseCo
 
 }  // namespace LnF::ReplayActionHandlers
 
-#if defined(LNF_DEVELOPMENT) && LNF_DEVELOPMENT
-KX_ACTION_HANDLER(LnF::ReplayActionHandlers::CheatActionHandler) {
+namespace {
+
+void DeclareCheatHandler(Kestrix::BaseGame::ActorActionHandleClassBuilder<LnF::ReplayActionHandlers::CheatActionHandler>& h) {
+  using Self = LnF::ReplayActionHandlers::CheatActionHandler;
   h.Attribute(Kestrix::BaseGame::ActorActionHandleClassAttribute(typeid(Kestrix::BaseGame::Cheat)));
   KX_HANDLE_METHOD(PreHandle, Kestrix::BaseGame::ReplayActionPreHandleAttribute());
+}
+
+}  // namespace
+
+void LnF::ReplayActionHandlers::CheatActionHandler::Register() {
+  static const Kestrix::BaseGame::ActorActionHandleRegistrar<CheatActionHandler> registrar(&DeclareCheatHandler);
+}
+
+#if defined(LNF_DEVELOPMENT) && LNF_DEVELOPMENT
+namespace {
+const bool kCheatHandlerRegistered = (LnF::ReplayActionHandlers::CheatActionHandler::Register(), true);
 }
 #endif

@@ -8,10 +8,14 @@
 namespace LnF::ReplayActionHandlers {
 
 // The developer action Cheat: "IapCheat" grants bonus energy and secret-scene
-// keys, "Teleport" moves the story position. Registered only in development
-// builds, so a production client or server runs no handler for it.
+// keys, "Teleport" moves the story position. Registered at load only in
+// development builds, so a production client or server runs no handler for it.
 class CheatActionHandler final {
  public:
+  // Adds the handler to the process-wide handler list, once; registries built
+  // afterwards run it. For tests and a server started for development.
+  static void Register();
+
   static void PreHandle(Kestrix::BaseGame::BaseHandlerContext& context, Kestrix::BaseGame::ReplayAction& action);
 
   // Throws 0x130002 to 0x130004 when the position does not exist.

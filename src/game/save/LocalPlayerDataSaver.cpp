@@ -13,6 +13,12 @@
 
 namespace LnF::Game {
 
+LocalPlayerDataSaver::LocalPlayerDataSaver() {
+  if (engine::DataFolders::Persistent().empty()) return;
+  if (int removed = engine::File::RemoveOrphanedTemporaries(SavePath()))
+    engine::Log::Info(engine::text::Format("Removed {0} unfinished save files", removed));
+}
+
 std::filesystem::path LocalPlayerDataSaver::SavePath() { return PersistentPath("/Save/"); }
 
 std::filesystem::path LocalPlayerDataSaver::SaveFile(const std::string& key) {

@@ -12,6 +12,9 @@ namespace LnF::Game {
 class LocalPlayerDataSaver : public Kestrix::BaseGame::IPlayerDataSaver {
  public:
   static constexpr const char* FileNamePattern = "{0}.json";
+  // Removes what saves interrupted in an earlier run left in the save folder
+  // (their temporaries); nothing while the persistent folder is unset.
+  LocalPlayerDataSaver();
   // The persistent data folder + "/Save/"; throws std::runtime_error while that folder is unset.
   static std::filesystem::path SavePath();
   static std::filesystem::path SaveFile(const std::string& key);

@@ -8,6 +8,7 @@
 
 #include "StoryWorld.h"
 #include "foundation/actions/ActionLibrary.h"
+#include "foundation/replay/ActorActionHandleClassDeclaration.h"
 #include "foundation/login/Cheat.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "game/data/ProgressionSnapshot.h"
@@ -93,13 +94,16 @@ TEST(StoryActionRecordsTest, Descriptors) {
   }
 }
 
-TEST(StoryActionRecordsTest, CheatHandlerOnlyInDevelopmentBuilds) {
-  const bool registered = story_test::PreHandlers().GetDelegate(typeid(Cheat), std::string("default")) != nullptr;
-#if defined(LNF_DEVELOPMENT) && LNF_DEVELOPMENT
-  EXPECT_TRUE(registered);
-#else
-  EXPECT_FALSE(registered);
-#endif
+// Production builds register no cheat handler at load (the server test checks
+// the default build refuses Cheat); a test or a development server adds it.
+TEST(StoryActionRecordsTest, CheatHandlerRegisteredOnceOnRequest) {
+  LnF::ReplayActionHandlers::CheatActionHandler::Register();
+  LnF::ReplayActionHandlers::CheatActionHandler::Register();
+  size_t declared = 0;
+  for (const auto& d : Kestrix::BaseGame::ActorActionHandleDeclarations::Classes())
+    if (d->FullName == "LnF::ReplayActionHandlers::CheatActionHandler") ++declared;
+  EXPECT_EQ(declared, 1u);
+  EXPECT_NE(story_test::PreHandlers().GetDelegate(typeid(Cheat), std::string("default")), nullptr);
 }
 
 TEST(StoryActionRecordsTest, ReadCommandListReply) {

@@ -265,7 +265,6 @@ TEST(StoryActionsTest, InvitationScenes) {
   EXPECT_EQ(w.Saves(), 2);
 }
 
-#if defined(LNF_DEVELOPMENT) && LNF_DEVELOPMENT
 
 namespace {
 
@@ -306,4 +305,3 @@ TEST(StoryActionsTest, CheatTeleports) {
   EXPECT_EQ(w.Saves(), 2);
 }
 
-#endif

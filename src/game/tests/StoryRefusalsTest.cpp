@@ -151,7 +151,6 @@ TEST(StoryRefusalsTest, NothingChanges) {
        },
        Claim(1, 2), 0x17000B, "The itemCollection is already claimed"},
 
-#if defined(LNF_DEVELOPMENT) && LNF_DEVELOPMENT
       // Cheat.
       {"teleport to a missing episode", {}, Nothing, CheatOf("Teleport", {"1", "4", "11"}), 0x130002,
        "Episode is not exist"},
@@ -164,7 +163,6 @@ TEST(StoryRefusalsTest, NothingChanges) {
       {"energy cheat with a bad number after a good one", {}, Nothing, CheatOf("IapCheat", {"0|50", "1|x"}), 0x130001,
        ""},
       {"unknown cheat", {}, Nothing, CheatOf("GiveAll", {"0|50"}), 0, ""},
-#endif
   };
   for (const auto& c : cases) {
     StoryWorld w(FixtureConfigs(c.options));

@@ -32,6 +32,7 @@
 #include "game/data/PlayerItemProxy.h"
 #include "game/data/PlayerProgressionProxy.h"
 #include "game/data/PlayerSaveProxy.h"
+#include "game/replayactionhandlers/CheatActionHandler.h"
 
 namespace story_test {
 
@@ -44,6 +45,8 @@ using PreHandleLibrary =
 inline const PreHandleLibrary& PreHandlers() {
   static const std::shared_ptr<PreHandleLibrary> library = [] {
     shipped::Prepare();
+    // The cheat tests need the developer handler whatever the build.
+    LnF::ReplayActionHandlers::CheatActionHandler::Register();
     auto actions = Kestrix::BaseGame::ActionLibrary::CreateInsance(std::nullopt, {});
     auto handlers = std::make_shared<PreHandleLibrary>(actions);
     handlers->AddNamespacePrefix("LnF");
