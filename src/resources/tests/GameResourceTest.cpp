@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "engine/assets/AssetBundleWriter.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/io/DataFolders.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/tests/TestSupport.h"
 #include "game/shell/GameGlobalConfig.h"
 #include "game/shell/GameGlobalConfigManager.h"
@@ -17,8 +20,10 @@
 #include "resources/game/GameResource.h"
 #include "resources/manifest/AssetBundleManifest.h"
 #include "resources/manifest/LocalResourceManifest.h"
+#include "resources/manifest/ResourceManifest.h"
 #include "resources/paths/Utility.h"
 #include "resources/scramble/ScrambleKeys.h"
+#include "resources/zip/ZipManager.h"
 #include "BundleTestSupport.h"
 #include "ContentTestSupport.h"
 #include "ResourcesTestSupport.h"
@@ -353,6 +358,98 @@ TEST_F(Facade, ProgressReachesOnlySourcesAddedAfterSubscribing) {
     ASSERT_EQ(What(Run(facade->UpdateResource())), "");
     EXPECT_EQ(reports > 0, subscribeFirst);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Entries are recorded zip by zip.
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The sample content the content builder makes, installed into a fresh persistent folder.
+class SampleContent : public Facade {
+ protected:
+  void SetUp() override {
+    Facade::SetUp();
+    engine::DataFolders::SetReadOnlyData(LNF_DATA_DIR);
+    engine::MemoryStream zip(folders.Read(fs::path(LNF_DATA_DIR) / "Android" / "Android.zip"));
+    const RM::ResourceManifest builtIn = RM::ResourceManifest::Parse(*RM::ZipManager::ExtractEntry(zip, "Android.fl"));
+    shipped = Sorted(builtIn.GetAll());
+    version = builtIn.Version();
+  }
+  std::vector<std::string> shipped;
+  uint64_t version = 0;
+};
+
+TEST_F(SampleContent, InstallRecordAndRepair) {
+  ASSERT_EQ(What(Launch()), "");
+  RM::LocalResourceManifest saved = SavedManifest();
+  EXPECT_EQ(Sorted(saved.GetAll()), shipped);
+  EXPECT_EQ(saved.Version(), version);
+  for (const auto& name : shipped) {
+    EXPECT_EQ(saved.GetPath(name), "_Documents_/Android/" + name) << name;
+    EXPECT_EQ(GameResource::Instance()->GetResourcePath(name), (folders.content() / name).string()) << name;
+    EXPECT_EQ(fs::file_size(folders.content() / name), saved.GetSize(name)) << name;
+  }
+  auto config = GameGlobalConfigManager::Instance().CurrentConfig();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->hostUrl, "http://127.0.0.1:8642");
+  EXPECT_EQ(config->totalChapters, 2);
+  EXPECT_EQ(config->qrCodeInfo->size, 64);
+
+  {
+    engine::test::LogCapture log;
+    ASSERT_EQ(What(Launch()), "");
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "res "));
+  }
+
+  // A deleted file, a non-deletable entry of ours, then a damaged manifest.
+  const std::string bundleFile = (folders.content() / "character_mara").string();
+  const std::string bytes = folders.Read(bundleFile);
+  fs::remove(bundleFile);
+  saved = SavedManifest();
+  RM::LocalResourceData keep;
+  keep.path = "_Documents_/Android/keep.bin";
+  keep.size = 4;
+  saved.Set("keep.bin", keep);
+  folders.Write(folders.content() / "keep.bin", "keep");
+  folders.Write(folders.persistent() / "Android.fl", saved.ToJson());
+  ASSERT_EQ(What(Launch()), "");
+  EXPECT_EQ(folders.Read(bundleFile), bytes);
+  EXPECT_EQ(folders.Read(folders.content() / "keep.bin"), "keep");
+  EXPECT_FALSE(SavedManifest().Contains("keep.bin"));
+
+  folders.Write(folders.persistent() / "Android.fl", "\x01\x02 not a manifest");
+  ASSERT_EQ(What(Launch()), "");
+  EXPECT_EQ(Sorted(SavedManifest().GetAll()), shipped);
+  EXPECT_NE(GameGlobalConfigManager::Instance().CurrentConfig(), nullptr);
+}
+
+TEST_F(SampleContent, BundlesOfEachProtectionLoadWithTheirDependencies) {
+  ASSERT_EQ(What(Launch()), "");
+  GameResource* facade = GameResource::Instance();
+  struct Load {
+    std::string bundle, asset;
+  };
+  // None, XOR, OFFSET, and XOR with a dependency.
+  for (const Load& load : {Load{"gameconfig", "SocialConfig"}, Load{"lnfsprite", "LNFSpriteAtlasInfo"},
+                           Load{"items", "Items"}, Load{"character_mara", "Mara"}}) {
+    std::shared_ptr<engine::SettingsAsset> asset;
+    EXPECT_EQ(What(Run(facade->LoadAsset<engine::SettingsAsset>(load.bundle, load.asset, [&](auto a) { asset = a; }))),
+              "");
+    ASSERT_NE(asset, nullptr) << load.bundle;
+    EXPECT_EQ(asset->name(), load.asset);
+  }
+  EXPECT_EQ(AssetBundleManager::ReferenceCountOf("common_animations"), 1);
+  EXPECT_NE(AssetBundleManager::GetLoadedAssetBundle("common_animations"), nullptr);
+  facade->UnloadAsset("character_mara", true);
+  EXPECT_EQ(AssetBundleManager::GetLoadedAssetBundle("character_mara"), nullptr);
+  EXPECT_EQ(AssetBundleManager::GetLoadedAssetBundle("common_animations"), nullptr);
+  EXPECT_EQ(AssetBundleManager::ReferenceCountOf("common_animations"), 0);
 }
 
 }  // namespace
