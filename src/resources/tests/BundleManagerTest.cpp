@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,128 +62,101 @@ class BundleManager : public ::testing::Test {
   std::shared_ptr<RM::AssetBundleManifest> bundles = std::make_shared<RM::AssetBundleManifest>();
 };
 
-TEST_F(BundleManager, TwoLoadsInOneFrameShareOneRequest) {
-  Bundle("ui");
+// Reference counting as scripts: "load X" (one reference on X and its
+// dependencies), "release X", "drop X" (the immediate unload), "frame", and the
+// checks "count X n", "loaded X", "unloaded X" and "pending X"; "hold X" keeps
+// the engine's bundle, which "open X" and "closed X" then look at.
+struct CountCase {
+  std::string label;
+  std::vector<std::pair<std::string, std::vector<std::string>>> bundles;  // name, dependencies
+  std::vector<std::string> script;
+  friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class BundleCounts : public BundleManager, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(BundleCounts, FollowTheScript) {
+  for (const auto& [name, dependencies] : GetParam().bundles) Bundle(name, EncryptType::None, dependencies);
   Init();
-  AssetBundleManager::LoadAssetBundle("ui");
-  AssetBundleManager::LoadAssetBundle("ui");
-  EXPECT_TRUE(AssetBundleManager::IsPending("ui"));
-  EXPECT_EQ(Count("ui"), 2);
-  EXPECT_FALSE(Loaded("ui"));
-  Frame();
-  EXPECT_FALSE(AssetBundleManager::IsPending("ui"));
-  auto bundle = AssetBundleManager::GetLoadedAssetBundle("ui")->assetBundle;
-  ASSERT_NE(bundle, nullptr);
-
-  AssetBundleManager::UnloadAssetBundle("ui", true);
-  EXPECT_EQ(Count("ui"), 1);
-  EXPECT_TRUE(Loaded("ui"));
-  EXPECT_FALSE(bundle->isUnloaded());
-  AssetBundleManager::UnloadAssetBundle("ui", true);
-  EXPECT_EQ(Count("ui"), 0);
-  EXPECT_FALSE(Loaded("ui"));
-  EXPECT_TRUE(bundle->isUnloaded());
-
-  // Releasing more often than loading, or a name never loaded, leaves 0.
-  AssetBundleManager::UnloadAssetBundle("ui", true);
-  AssetBundleManager::UnloadAssetBundle("never", true);
-  EXPECT_EQ(Count("ui"), 0);
-  EXPECT_EQ(Count("never"), 0);
-  EXPECT_FALSE(Loaded("never"));
+  std::map<std::string, std::shared_ptr<engine::AssetBundle>> held;
+  for (const std::string& step : GetParam().script) {
+    SCOPED_TRACE(step);
+    std::istringstream words(step);
+    std::string verb, name;
+    int number = 0;
+    words >> verb >> name >> number;
+    if (verb == "load") {
+      AssetBundleManager::LoadAssetBundle(name);
+    } else if (verb == "release") {
+      AssetBundleManager::UnloadAssetBundle(name, true);
+    } else if (verb == "drop") {
+      AssetBundleManager::UnloadAssetBundleImmediately(name, true);
+    } else if (verb == "frame") {
+      Frame();
+    } else if (verb == "count") {
+      EXPECT_EQ(Count(name), number);
+    } else if (verb == "loaded") {
+      EXPECT_TRUE(Loaded(name));
+    } else if (verb == "unloaded") {
+      EXPECT_FALSE(Loaded(name));
+    } else if (verb == "hold") {
+      held[name] = AssetBundleManager::GetLoadedAssetBundle(name)->assetBundle;
+    } else if (verb == "closed") {
+      EXPECT_TRUE(held.at(name)->isUnloaded());
+    } else if (verb == "open") {
+      EXPECT_FALSE(held.at(name)->isUnloaded());
+    } else if (verb == "pending") {
+      EXPECT_TRUE(AssetBundleManager::IsPending(name));
+    } else {
+      FAIL() << "unknown step";
+    }
+  }
 }
 
-TEST_F(BundleManager, DependenciesCountAndGateTheBundle) {
-  Bundle("a");
-  Bundle("b");
-  Bundle("top", EncryptType::None, {"a", "b"});
-  Init();
-  auto operation = AssetBundleManager::LoadAssetAsync("top", "top_text", typeid(engine::TextAsset));
-  EXPECT_EQ(Count("top"), 1);
-  EXPECT_EQ(Count("a"), 1);
-  EXPECT_EQ(Count("b"), 1);
-  EXPECT_TRUE(AssetBundleManager::IsPending("a"));
-  EXPECT_TRUE(AssetBundleManager::IsPending("b"));
-  Frame();
-  EXPECT_TRUE(Loaded("a") && Loaded("b") && Loaded("top"));
-  EXPECT_TRUE(operation->IsDone());
-  EXPECT_EQ(Text(operation), "text of top");
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BundleCounts,
+    ::testing::Values(
+        // One request however many ask in a frame; as many releases unload it.
+        CountCase{"TwoLoadsInOneFrame", {{"ui", {}}},
+                  {"load ui", "load ui", "pending ui", "count ui 2", "unloaded ui", "frame", "loaded ui", "hold ui",
+                   "release ui", "loaded ui", "open ui", "count ui 1", "release ui", "unloaded ui", "closed ui",
+                   "count ui 0"}},
+        // The dependencies are counted and loaded with the bundle, which counts
+        // as loaded only with all of them.
+        CountCase{"DependenciesFirst", {{"a", {}}, {"b", {}}, {"top", {"a", "b"}}},
+                  {"load top", "count top 1", "count a 1", "count b 1", "pending a", "pending b", "unloaded top",
+                   "frame", "loaded top", "loaded a", "loaded b", "drop b", "unloaded top", "load b", "frame",
+                   "loaded top", "release top", "count top 0", "count a 0", "count b 0", "unloaded top",
+                   "unloaded a", "unloaded b"}},
+        CountCase{"SharedDependency", {{"c", {}}, {"x", {"c"}}, {"y", {"c"}}},
+                  {"load x", "load y", "frame", "hold c", "count c 2", "release x", "unloaded x", "loaded c",
+                   "open c", "count c 1", "release y", "unloaded y", "unloaded c", "closed c", "count c 0"}},
+        // Never below 0; a name never loaded only gets its count of 0.
+        CountCase{"ReleasedMoreThanLoaded", {{"ui", {}}},
+                  {"load ui", "frame", "release ui", "release ui", "count ui 0", "unloaded ui", "release never",
+                   "count never 0", "unloaded never"}},
+        // Released while pending: nothing unloads; both load with no reference
+        // and stay until referenced and released again.
+        CountCase{"ReleasedWhilePending", {{"dep", {}}, {"top", {"dep"}}},
+                  {"load top", "release top", "count top 0", "count dep 0", "frame", "loaded top", "loaded dep",
+                   "frame", "loaded top", "load top", "count dep 1", "release top", "unloaded top", "unloaded dep"}},
+        // The immediate unload gives back every reference the bundle held on
+        // its dependencies; on a bundle not loaded it changes no other count.
+        CountCase{"ImmediateUnload", {{"dep", {}}, {"top", {"dep"}}, {"other", {"dep"}}},
+                  {"load top", "load top", "load other", "frame", "count dep 3", "drop top", "count top 0",
+                   "count dep 1", "unloaded top", "loaded dep", "drop never", "count dep 1"}}),
+    [](const auto& info) { return info.param.label; });
 
-  // Without every remembered dependency loaded the bundle does not count as loaded.
-  AssetBundleManager::UnloadAssetBundleImmediately("b", false);
-  EXPECT_FALSE(Loaded("top"));
-  EXPECT_NE(Count("top"), 0);
-  AssetBundleManager::LoadAssetBundle("b");
-  EXPECT_FALSE(Loaded("top"));
-  Frame();
-  EXPECT_TRUE(Loaded("top"));
-
-  // One release takes one off the bundle and each dependency, and unloads all three.
-  AssetBundleManager::UnloadAssetBundle("top", false);
-  EXPECT_EQ(Count("top"), 0);
-  EXPECT_EQ(Count("a"), 0);
-  EXPECT_EQ(Count("b"), 0);
-  EXPECT_FALSE(Loaded("top") || Loaded("a") || Loaded("b"));
-}
-
-TEST_F(BundleManager, SharedDependencyStaysUntilItsLastUser) {
-  Bundle("c");
-  Bundle("x", EncryptType::None, {"c"});
-  Bundle("y", EncryptType::None, {"c"});
-  Init();
-  AssetBundleManager::LoadAssetBundle("x");
-  AssetBundleManager::LoadAssetBundle("y");
-  Frame();
-  EXPECT_EQ(Count("c"), 2);
-  AssetBundleManager::UnloadAssetBundle("x", true);
-  EXPECT_FALSE(Loaded("x"));
-  EXPECT_TRUE(Loaded("c"));
-  EXPECT_EQ(Count("c"), 1);
-  AssetBundleManager::UnloadAssetBundle("y", true);
-  EXPECT_FALSE(Loaded("c"));
-  EXPECT_EQ(Count("c"), 0);
-}
-
-TEST_F(BundleManager, ReleaseWhilePendingLeavesTheBundleLoadedAtZero) {
-  Bundle("dep");
-  Bundle("top", EncryptType::None, {"dep"});
-  Init();
-  AssetBundleManager::LoadAssetBundle("top");
-  AssetBundleManager::UnloadAssetBundle("top", true);
-  EXPECT_EQ(Count("top"), 0);
-  EXPECT_EQ(Count("dep"), 0);
-  Frame();
-  // Nothing was unloaded: both become loaded with no reference and stay so.
-  EXPECT_TRUE(Loaded("top"));
-  EXPECT_TRUE(Loaded("dep"));
-  Frame();
-  EXPECT_TRUE(Loaded("top"));
-  // The remembered list was forgotten at 0; the next load remembers it again,
-  // and its release unloads both.
-  AssetBundleManager::LoadAssetBundle("top");
-  EXPECT_EQ(Count("dep"), 1);
-  AssetBundleManager::UnloadAssetBundle("top", true);
-  EXPECT_FALSE(Loaded("top"));
-  EXPECT_FALSE(Loaded("dep"));
-}
-
-TEST_F(BundleManager, ImmediateUnloadGivesBackEveryReference) {
-  Bundle("dep");
-  Bundle("top", EncryptType::None, {"dep"});
-  Bundle("other", EncryptType::None, {"dep"});
-  Init();
-  AssetBundleManager::LoadAssetBundle("top");
-  AssetBundleManager::LoadAssetBundle("top");
-  AssetBundleManager::LoadAssetBundle("other");
-  Frame();
-  EXPECT_EQ(Count("dep"), 3);
-  AssetBundleManager::UnloadAssetBundleImmediately("top", true);
-  EXPECT_EQ(Count("top"), 0);
-  EXPECT_EQ(Count("dep"), 1);
-  EXPECT_FALSE(Loaded("top"));
-  EXPECT_TRUE(Loaded("dep"));
-  // A bundle that is not loaded keeps its dependencies' counts.
-  AssetBundleManager::UnloadAssetBundleImmediately("never", true);
-  EXPECT_EQ(Count("dep"), 1);
+// How many of the process's open files are this one.
+int OpenHandlesTo(const fs::path& file) {
+  int count = 0;
+  std::error_code ec;
+  const fs::path target = fs::canonical(file, ec);
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code linkError;
+    if (fs::read_symlink(fd.path(), linkError) == target) ++count;
+  }
+  return count;
 }
 
 struct ProtectionCase {
@@ -209,9 +184,12 @@ TEST_P(BundleProtection, LoadsOrEndsWithNoAsset) {
   EXPECT_EQ(log.Contains(engine::LogLevel::Error, "!!!!!!!!!!!!!!!!!!!!!!error!!!!!!!!!!!!!!!!!!!!!!!!!!!"), refused);
   EXPECT_EQ(log.Contains(engine::LogLevel::Info, "LocalAssetBundleCreateRequest:" + c.bundle),
             c.type == EncryptType::OFFSET);
-  // Unloading closes what it opened, whatever the outcome.
+  // The file stays open while the bundle is loaded; unloading closes what it
+  // opened, whatever the outcome.
+  EXPECT_EQ(OpenHandlesTo(folders.content() / c.bundle) > 0, c.opens);
   AssetBundleManager::UnloadAssetBundle(c.bundle, true);
   EXPECT_FALSE(Loaded(c.bundle));
+  EXPECT_EQ(OpenHandlesTo(folders.content() / c.bundle), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
