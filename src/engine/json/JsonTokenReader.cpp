@@ -61,6 +61,55 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of a "\uXXXX" escape at text[i] (the backslash), or -1.
+int32_t EscapedUnit(const char* text, size_t size, size_t i) {
+  if (i + 6 > size || text[i] != '\\' || text[i + 1] != 'u') return -1;
+  int32_t unit = 0;
+  for (size_t k = 2; k < 6; ++k) {
+    int d = HexDigit(text[i + k]);
+    if (d < 0) return -1;
+    unit = unit * 16 + d;
+  }
+  return unit;
+}
+
+// RapidJSON refuses a lone high surrogate escape and turns a lone low one
+// into bytes that are not UTF-8, which then write back as other text. Each
+// escape of an unpaired surrogate becomes "\ufffd" (same length, so every
+// offset stays) and reads as U+FFFD.
+void ReplaceUnpairedSurrogates(std::string& buffer) {
+  char* text = buffer.data();
+  const size_t size = buffer.size();
+  size_t i = 0;
+  while (i < size) {
+    const void* found = std::memchr(text + i, '\\', size - i);
+    if (!found) return;
+    i = static_cast<size_t>(static_cast<const char*>(found) - text);
+    int32_t unit = EscapedUnit(text, size, i);
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      // Any other escape: skip the backslash and the character it escapes.
+      i += 2;
+      continue;
+    }
+    if (unit <= 0xDBFF) {
+      int32_t next = EscapedUnit(text, size, i + 6);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        i += 12;
+        continue;
+      }
+    }
+    std::memcpy(text + i, "\\ufffd", 6);
+    i += 6;
+  }
+}
+
 struct Token {
   JsonTokenKind kind;
   bool value;        // Boolean value
@@ -225,6 +274,7 @@ struct JsonTokenReader::Impl {
       return;
     }
     buffer.assign(source.data(), source.size());
+    ReplaceUnpairedSurrogates(buffer);
     // RapidJSON's UTF-8 check takes up to three bytes past a sequence cut
     // short by the end of the text: keep those reads inside the buffer.
     buffer.append(4, '\0');

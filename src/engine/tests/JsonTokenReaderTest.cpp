@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/json/JsonTextWriter.h"
+
 namespace engine::json {
 namespace {
 
@@ -58,6 +60,46 @@ TEST(JsonTokenReaderTest, TokenKinds) {
       {"empty", "", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.name;
+}
+
+// An escape of a surrogate without its partner reads as U+FFFD, so what is
+// read is always UTF-8 and writes back as the same text.
+TEST(JsonTokenReaderTest, UnpairedSurrogateEscapesReadAsReplacementCharacter) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::string grin = "\xF0\x9F\x98\x80";
+  struct Case { const char* name; std::string text; std::string value; } cases[] = {
+      {"lone low", R"("\ude00")", fffd},
+      {"lone high", R"("\ud800")", fffd},
+      {"high before plain text", R"("\uD83Dx")", fffd + "x"},
+      {"high before another escape", R"("\ud800\u0041")", fffd + "A"},
+      {"high before a pair", R"("\ud800\ud83d\ude00")", fffd + grin},
+      {"pair in the wrong order", R"("\ude00\ud83d")", fffd + fffd},
+      {"pair kept", R"("\ud83d\ude00")", grin},
+      {"escaped backslash is not an escape", R"("\\ude00")", "\\ude00"},
+      {"in a property name", R"({"\udfff":1})", fffd},
+  };
+  for (const auto& c : cases) {
+    JsonTokenReader r(c.text);
+    ASSERT_TRUE(r.Read()) << c.name;
+    if (r.Kind() == K::StartObject) ASSERT_TRUE(r.Read()) << c.name;
+    EXPECT_EQ(r.StringValue(), c.value) << c.name;
+    // Read, written, read again: the same text.
+    JsonTextWriter w;
+    w.String(r.StringValue());
+    JsonTokenReader again(w.Text());
+    ASSERT_TRUE(again.Read()) << c.name;
+    EXPECT_EQ(again.StringValue(), c.value) << c.name;
+  }
+  // The replacement keeps every offset: a fault after it is placed as before.
+  JsonTokenReader r(R"(["\ude00",x])");
+  ASSERT_TRUE(r.Read());
+  ASSERT_TRUE(r.Read());
+  try {
+    r.Read();
+    ADD_FAILURE() << "no error";
+  } catch (const JsonReaderException& e) {
+    EXPECT_EQ(e.Position(), 11);
+  }
 }
 
 TEST(JsonTokenReaderTest, FloatValuesMatchStrtod) {
@@ -120,7 +162,6 @@ TEST(JsonTokenReaderTest, MalformedTextIsAPositionedError) {
       {"truncated", R"({"a":)", 2, 1, 6},
       {"unterminated string", R"(["abc)", 1, 1, 6},
       {"bad escape", R"(["\x"])", 1, 1, 3},
-      {"lone surrogate", R"(["\ud800"])", 1, 1, 3},
       {"raw control character", "[\"a\x01\"]", 1, 1, 4},
       {"invalid UTF-8", "[\"a\xFF\"]", 1, 1, 4},
       {"character cut by the end", "[\"\xE4\xB8", 1, 1, 3},

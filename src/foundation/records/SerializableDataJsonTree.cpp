@@ -2,6 +2,7 @@
 // text form; the tree reader is more forgiving with plain values (it converts
 // them) and stricter with class names (no lenient option).
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "engine/json/JsonTextWriter.h"
@@ -108,6 +109,12 @@ bool ToBool(const JsonValue& v, bool& out) {
     if (text == "false") return out = false, true;
   }
   return false;
+}
+
+// A version read as an integer outside 32 bits, or a number beyond 64.
+bool VersionOutOfRange(const JsonValue& v, bool read, int64_t n) {
+  if (read) return n < INT32_MIN || n > INT32_MAX;
+  return v.IsNumber();
 }
 
 [[noreturn]] void ThrowConversion(const JsonValue& v, const char* target) {
@@ -231,8 +238,14 @@ class TreeReader {
 
     int32_t version = 1;
     if (const JsonValue* sv = tree.Find(SerializableDataLibrary::JsonReservedVersionKey); sv && IsPlain(*sv)) {
+      // A version beyond 32 bits would wrap and run the upgrade loop ~2^31
+      // times: refused, as the text reader does.
       int64_t n = 0;
-      if (ToInt64(*sv, n) && n > 1) version = static_cast<int32_t>(n);
+      bool read = ToInt64(*sv, n);
+      if (VersionOutOfRange(*sv, read, n))
+        throw SerializableDataException("failed to read version information as Int: Value " + PlainText(*sv) +
+                                        " is outside the range of a 32-bit integer.");
+      if (read && n > 1) version = static_cast<int32_t>(n);
     }
     if (entry->NowVersion() < version) throw SerializableDataException("Version is newer than current class define");
 

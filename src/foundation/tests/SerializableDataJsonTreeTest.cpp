@@ -280,6 +280,16 @@ TEST(JsonTreeRead, Failures) {
   const Case cases[] = {
       {R"({"leaf":{"s_t":"NoSuchClass"}})", "Can't find ClassHierarchyNoSuchClass"},
       {R"({"s_v":2})", "Version is newer than current class define"},
+      {R"({"s_v":2147483647})", "Version is newer than current class define"},
+      // Wrapped to 32 bits these would turn negative and run ~2^31 upgrade steps.
+      {R"({"s_v":2147483648})",
+       "failed to read version information as Int: Value 2147483648 is outside the range of a 32-bit integer."},
+      {R"({"s_v":"4294967297"})",
+       "failed to read version information as Int: Value 4294967297 is outside the range of a 32-bit integer."},
+      {R"({"s_v":-2147483649})",
+       "failed to read version information as Int: Value -2147483649 is outside the range of a 32-bit integer."},
+      {R"({"s_v":99999999999999999999})",
+       "failed to read version information as Int: Value 99999999999999999999 is outside the range of a 32-bit integer."},
       {R"({"shape":{"sides":3}})", "Can't create CreateInstancetreetest::Shape"},
       {R"({"names":null})", "Try to load 'string', but is not an Dictionary"},
       {R"({"names":[]})", "Try to load 'string', but is not an Dictionary"},

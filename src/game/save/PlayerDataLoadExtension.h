@@ -18,7 +18,8 @@ class PlayerDataLoadExtension {
 
   // Reads each factory key's text as the record class of a fresh proxy of that
   // key and loads the records (post-load, then migration). A text that is not
-  // such a record is logged and left out, so its proxy keeps a new record.
+  // such a record, or whose record post-load or migration refuses, is logged
+  // with its key and left out, so its proxy keeps a new record.
   // Throws std::logic_error without an installed factory or registry.
   static void LoadFromOfflineJsons(Kestrix::BaseGame::PlayerData& playerData, const JsonTexts& jsons,
                                    const std::string& profileId,

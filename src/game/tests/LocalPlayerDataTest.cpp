@@ -16,6 +16,10 @@
 #include "foundation/world/PlayerData.h"
 #include "foundation/world/PlayerDataFactory.h"
 #include "foundation/records/SerializableDataRegistration.h"
+#include "game/data/LNFPlayerDataFactory.h"
+#include "game/data/PlayerAlbumProxyExtension.h"
+#include "game/data/PlayerProgressionProxyExtension.h"
+#include "game/data/PlayerSaveProxyExtension.h"
 #include "game/save/LocalPlayerDataLoader.h"
 #include "game/save/LocalPlayerDataSaver.h"
 #include "SaveTestSupport.h"
@@ -245,3 +249,45 @@ TEST_F(LocalPlayerDataTest, AProxyWithoutRecordWritesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(Persistent("Save/Alpha.json")));
   EXPECT_TRUE(std::filesystem::exists(Persistent("Save/Beta.json")));
 }
+
+namespace {
+
+// The offline start over the game's own factory and shipped configuration.
+class ShippedSaveLoadTest : public savetest::DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    Kestrix::BaseGame::PlayerDataFactory::SetInstance(std::make_shared<LnF::Game::Data::LNFPlayerDataFactory>());
+  }
+  void TearDown() override {
+    Kestrix::BaseGame::PlayerDataFactory::SetInstance(nullptr);
+    DataFolderTest::TearDown();
+  }
+};
+
+// A save whose "s_v" is beyond 32 bits and a progression in season 0 (no such
+// episode, so its post-load refuses it) once stopped the start; each is now
+// logged with its key and replaced by a new record, and the others load.
+TEST_F(ShippedSaveLoadTest, DamagedSavesOfTheGameAreLoggedAndSkipped) {
+  const auto fixtures = std::filesystem::path(LNF_TEST_DATA_DIR) / "damaged_saves";
+  std::filesystem::create_directories(Persistent("Save"));
+  for (const auto& entry : std::filesystem::directory_iterator(fixtures))
+    std::filesystem::copy_file(entry.path(), Persistent("Save") / entry.path().filename());
+
+  auto configs = shipped::Load(shipped::ContentDir() / "GameConfig" / "config_all.json");
+  auto player = std::make_shared<PlayerData>(configs);
+  ASSERT_NO_THROW(LnF::Game::LocalPlayerDataLoader().LoadOfflinePlayerData(player, "profile", nullptr, nullptr));
+
+  EXPECT_EQ(LnF::Game::Data::PlayerAlbumProxyExtension::GetPlayerAlbum(*player)->inviteFriendsCount(), 3);
+  auto progression = LnF::Game::Data::PlayerProgressionProxyExtension::GetPlayerProgression(*player);
+  EXPECT_EQ(progression->currentSeason(), 1);
+  EXPECT_FALSE(progression->petName()) << "a new record, not the damaged one";
+  EXPECT_EQ(LnF::Game::Data::PlayerSaveProxyExtension::GetPlayerSave(*player)->currentEnergy(), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Local save PlayerProgression is unreadable and is ignored"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Local save PlayerSave is unreadable and is ignored"));
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "Local save PlayerAlbum"));
+  EXPECT_EQ(ReadText(Persistent("Save/PlayerProgression.json")), ReadText(fixtures / "PlayerProgression.json"))
+      << "loading never rewrites a save";
+}
+
+}  // namespace
