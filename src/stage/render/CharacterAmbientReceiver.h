@@ -3,10 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/MaterialPropertyBlock.h"
-
-namespace engine {
-class Renderer;
-}
+#include "engine/render/Renderer.h"
 
 // Tints a character model with the location's ambient light and with the
 // speaker or non-speaker brightness, through a property block of its own so
