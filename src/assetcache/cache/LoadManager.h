@@ -114,8 +114,12 @@ engine::Routine LoadManager::LoadAssetRoutine(std::string key, std::string bundl
     const int countBefore = Vantorel::Kelt::ResourceManagement::AssetBundleManager::ReferenceCountOf(bundleName);
     std::exception_ptr error;
     try {
-      co_await Lanternfall::GameResource::Instance()->LoadAsset<T>(
-          bundleName, assetName, [this, key](engine::AssetPtr<T> asset) { m_LoadedAssets.insert_or_assign(key, ViewOf<T>(asset)); });
+      // Named, not a temporary of the co_await expression, whose lifetime g++ 12 gets wrong.
+      std::function<void(engine::AssetPtr<T>)> store = [this, key](engine::AssetPtr<T> asset) {
+        m_LoadedAssets.insert_or_assign(key, ViewOf<T>(asset));
+      };
+      engine::Routine load = Lanternfall::GameResource::Instance()->LoadAsset<T>(bundleName, assetName, store);
+      co_await std::move(load);
     } catch (...) {
       error = std::current_exception();
     }

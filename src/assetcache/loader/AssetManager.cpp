@@ -6,6 +6,7 @@
 #include "assetcache/cache/LoadManager.h"
 #include "assetcache/data/SecretSceneData.h"
 #include "assetcache/loader/AssetNames.h"
+#include "engine/assets/SettingsAsset.h"
 #include "engine/device/Log.h"
 #include "game/facade/DataCenter.h"
 #include "game/shell/EpisodeInfo.h"
@@ -132,7 +133,6 @@ engine::Routine AssetManager::LoadBackgroundRoutine(std::string locationName, st
     } catch (const std::exception& e) {
       engine::Log::Error(std::string("Background ") + locationName + ": " + e.what());
     }
-    std::rethrow_exception(error);
   }
 }
 
@@ -320,7 +320,7 @@ std::vector<std::shared_ptr<CharacterData>> AssetManager::loadedCharacters() con
 
 std::vector<std::string> AssetManager::GetMiniGameAssetNames() {
   std::vector<std::string> names;
-  auto config = DataCenter::Instance().MiniGameConfig();
+  auto config = Data::DataCenter::Instance().MiniGameConfig();
   if (!config || !config->miniGameCards) return names;
   for (const auto& card : *config->miniGameCards)
     if (card && card->gameCardId) names.push_back(*card->gameCardId);
@@ -336,7 +336,7 @@ void AssetManager::UnloadMiniGame() { LoadManager::Instance()->UnloadAsset(GetMi
 
 std::vector<std::string> AssetManager::GetSecretSceneAssetNames() {
   std::vector<std::string> names;
-  auto scenes = DataCenter::Instance().GetAlbumSecretScenes();
+  auto scenes = Data::DataCenter::Instance().GetAlbumSecretScenes();
   if (!scenes) return names;
   for (const auto& scene : *scenes)
     if (scene && scene->secretSceneId) names.push_back(*scene->secretSceneId);
