@@ -133,9 +133,10 @@ void CreaturePackRenderer::ForPointsOf(int first, int last, F&& f) {
 
 void CreaturePackRenderer::processRegionAlphaOverrides() {
   if (!pack_asset->meta_data || alpha_region_overrides.empty()) return;
-  for (const auto& [name, v] : alpha_region_overrides) {
-    const auto* range = pack_asset->meta_data->mesh_map.Find(name);
+  for (const auto& entry : alpha_region_overrides) {
+    const auto* range = pack_asset->meta_data->mesh_map.Find(entry.first);
     if (!range) continue;
+    const uint8_t v = entry.second;
     ForPointsOf(range->item1, range->item2, [&](uint32_t p) { colors[p] = engine::Color32(v, v, v, v); });
   }
 }
