@@ -1,16 +1,11 @@
 #include "stage/render/AlignCharacter.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/core/RectTransform.h"
+#include "stage/render/Approximately.h"
 
-namespace {
-
-bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::fmax(1.0f, std::fmax(std::fabs(a), std::fabs(b))); }
-
-}  // namespace
+using Framework::Approximately;
 
 void AlignCharacter::Awake() { Find(); }
 

@@ -1,7 +1,6 @@
 #include "stage/render/RenderCharacter.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,16 +11,11 @@
 #include "engine/ui/graphics/RawImage.h"
 #include "foundation/util/helpers/Extension.h"
 #include "stage/render/AlignCharacter.h"
+#include "stage/render/Approximately.h"
 #include "stage/services/BuiltinTemplates.h"
 #include "stage/services/StageLayers.h"
 
-namespace {
-
-bool Approximately(float a, float b) {
-  return std::fabs(a - b) <= 1e-5f * std::fmax(1.0f, std::fmax(std::fabs(a), std::fabs(b)));
-}
-
-}  // namespace
+using Framework::Approximately;
 
 RenderCharacter* RenderCharacter::GetRenderCharacter() {
   if (s_active) return s_active.Get();
