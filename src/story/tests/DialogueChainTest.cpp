@@ -62,5 +62,41 @@ TEST_F(DialogueChainTest, TheSearchesFindTheNearestLine) {
   EXPECT_EQ(Dialogue::GetLastDialogue(node, 0), nullptr);
 }
 
+// A choice marks the first line of each branch, and the last line before it
+// waits for a tap and closes its box, whatever its neighbours set; first in
+// its node, the last line of each node that leads to it.
+TEST_F(DialogueChainTest, AChoicePreparesTheLinesAroundIt) {
+  Framework::Story* story = Instantiate(Document(R"(
+      {"itemId": 1, "m_NodeName": "One", "m_Outputs": [2, 3], "m_CommandList": [
+        {"type": "Dialogue", "itemId": 101, "m_CharacterName": "Mara"},
+        {"type": "Dialogue", "itemId": 102, "m_CharacterName": "Mara"},
+        {"type": "Rec", "itemId": 103},
+        {"type": "Choice", "itemId": 104, "m_TargetNodes": [2, 3]}]},
+      {"itemId": 2, "m_NodeName": "Two", "m_Outputs": [5], "m_CommandList": [
+        {"type": "Rec", "itemId": 201}, {"type": "Dialogue", "itemId": 202}, {"type": "Dialogue", "itemId": 203},
+        {"type": "Link", "itemId": 204, "m_TargetNodes": [5]}]},
+      {"itemId": 3, "m_NodeName": "Three", "m_Outputs": [5], "m_CommandList": [
+        {"type": "Dialogue", "itemId": 301, "m_CharacterName": "Tobin"}, {"type": "Rec", "itemId": 302}]},
+      {"itemId": 5, "m_NodeName": "Five", "m_Outputs": [], "m_CommandList": [
+        {"type": "Choice", "itemId": 501, "m_TargetNodes": [2]}]})"));
+  auto line = [&](int32_t id) { return dynamic_cast<Dialogue*>(CommandWithId(story, id)); };
+  line(102)->waitForClick = false;
+  Frames(1);
+  EXPECT_TRUE(line(102)->waitForClick);
+  EXPECT_TRUE(line(102)->fadeWhenDone);
+  line(102)->SetFadeWhenDone(false);
+  EXPECT_TRUE(line(102)->fadeWhenDone) << "the choice's mark holds";
+  EXPECT_FALSE(line(101)->fadeWhenDone) << "101 and 102 still share the box";
+  EXPECT_TRUE(line(202)->isAfterChoice);
+  EXPECT_FALSE(line(203)->isAfterChoice);
+  EXPECT_TRUE(line(301)->isAfterChoice);
+  // Choice 501 is first in its node: the lines before the last command of Two and Three.
+  EXPECT_TRUE(line(203)->fadeWhenDone);
+  EXPECT_TRUE(line(203)->waitForClick);
+  line(203)->SetFadeWhenDone(false);
+  EXPECT_TRUE(line(203)->fadeWhenDone) << "marked through the input node";
+  EXPECT_TRUE(line(301)->fadeWhenDone);
+}
+
 }  // namespace
 }  // namespace story_test

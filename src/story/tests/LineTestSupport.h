@@ -65,10 +65,11 @@ class LineFixture : public ::testing::Test {
     record->storyText = text;
     return record;
   }
-  void Cache(std::vector<std::shared_ptr<LnF::Game::SerializableData::DetailCommandConfig>> records) {
+  void Cache(std::vector<std::shared_ptr<LnF::Game::SerializableData::DetailCommandConfig>> records,
+             int32_t episode = 1) {
     auto& center = h.Center();
     center.cachedSeason = 1;
-    center.cachedEpisode = 1;
+    center.cachedEpisode = episode;
     for (auto& r : records) center.cachedCommands[r->commandId] = r;
   }
   // What the server answers to ReadCommandList.
@@ -89,7 +90,7 @@ class LineFixture : public ::testing::Test {
   }
 
   // Builds the story from the document's nodes and plays its first node.
-  Framework::Story* Play(const std::string& nodes) {
+  Framework::Story* Play(const std::string& nodes, bool execute = true) {
     Framework::Story* prototype = Framework::StoryDocumentLoader::LoadPrototype(Document(nodes));
     story = engine::Object::Instantiate(prototype);
     story->gameObject()->SetName(prototype->gameObject()->name());
@@ -97,6 +98,7 @@ class LineFixture : public ::testing::Test {
       c->onCommandStart().Add([](Framework::Command* started) { journal().Add(std::to_string(started->itemId())); });
     }
     Frames(1);
+    if (!execute) return story;
     story->Execute(story->firstNode());
     Frames(4);
     return story;
@@ -120,6 +122,12 @@ class LineFixture : public ::testing::Test {
     std::vector<std::string> out;
     for (const auto& e : journal().events) out.push_back(e.substr(e.find(": ") + 2));
     return out;
+  }
+  Framework::Command* CommandWithId(int32_t id) const {
+    for (Framework::Command* c : story->gameObject()->GetComponentsInChildren<Framework::Command>(true)) {
+      if (c->itemId() == id) return c;
+    }
+    return nullptr;
   }
   int64_t Energy() { return h.Center().PlayerSave()->currentEnergy(); }
 
