@@ -107,7 +107,10 @@ engine::Routine LoadManager::LoadAssetRoutine(std::string key, std::string bundl
   }
   if (auto loading = m_Loading.find(key); loading != m_Loading.end()) {
     std::shared_ptr<Loading> first = loading->second;
-    co_await engine::WaitUntil([first] { return first->done; });
+    // The frame keeps the first load alive; the predicate owns nothing (g++ 12
+    // destroys a temporary of a co_await expression twice).
+    const Loading* watched = first.get();
+    co_await engine::WaitUntil([watched] { return watched->done; });
   } else if (!m_LoadedAssets.contains(key)) {
     auto loading = std::make_shared<Loading>();
     m_Loading[key] = loading;
