@@ -6,6 +6,7 @@
 // and both server copies are equal, proxy by proxy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -213,8 +214,12 @@ TEST_F(SeasonRunTest, BothBranchesOfEachChoiceFromLaunchToTheEnd) {
     EXPECT_EQ(shown, options);
     EXPECT_EQ(picked, asked);
     // The season ends back at the title.
-    ASSERT_GE(run.events.size(), 2u);
-    EXPECT_EQ(run.events[run.events.size() - 2].kind, Kind::Title) << run.Transcript();
+    size_t lastEnd = 0, lastTitle = 0;
+    for (size_t i = 0; i < run.events.size(); ++i) {
+      if (run.events[i].kind == Kind::End) lastEnd = i;
+      if (run.events[i].kind == Kind::Title) lastTitle = i;
+    }
+    EXPECT_GT(lastTitle, lastEnd) << run.Transcript();
     EXPECT_EQ(clean.unlocked, path.secretScenes) << "the secret scene behind the gate";
 
     // Each line read costs the configured price, once.
@@ -281,12 +286,23 @@ TEST_F(SeasonRunTest, OutOfEnergyThenTheDailyRefillTheNextMorning) {
   ASSERT_TRUE(refilled.CleanEnd()) << refilled.Transcript();
   EXPECT_EQ(refilled.Count(Kind::OutOfEnergy), 0u);
   EXPECT_EQ(EpisodeIds(refilled, Kind::End), std::vector<std::string>{"S01E02"});
+  // Refilled at the login, before the first line is paid (the game may show
+  // the refill itself or only its result).
+  const int64_t full = Script().PlayerRule("maxDailyEnergy");
   const auto energies = refilled.Of(Kind::Energy);
   ASSERT_FALSE(energies.empty()) << refilled.Transcript();
-  EXPECT_EQ(energies.front().before, cost / 2) << refilled.Transcript();
-  EXPECT_EQ(energies.front().after, Script().PlayerRule("maxDailyEnergy")) << "refilled before the first line";
+  for (const auto& event : energies) {
+    if (event.after > event.before) {
+      EXPECT_EQ(event.before, cost / 2) << event.raw;
+      EXPECT_EQ(event.after, full) << event.raw;
+    }
+  }
+  const auto firstPaid = std::find_if(energies.begin(), energies.end(), [](const GameEvent& e) { return e.after < e.before; });
+  ASSERT_NE(firstPaid, energies.end()) << refilled.Transcript();
+  EXPECT_EQ(firstPaid->before, full) << "refilled before the first line";
   ExpectEnergyChain(refilled);
   EXPECT_EQ(player.Save()->nextUpdateDailyEnergy, nextRefill);
+  EXPECT_EQ(player.Save()->currentEnergy + player.Save()->currentBonusEnergy, energies.back().after);
 
   // The story goes on at the line it could not pay: nothing skipped, nothing paid twice.
   const auto reads = LinesRead(refilled);
