@@ -97,6 +97,15 @@ TEST(SeasonScriptTest, KeyLinesAreTheConfiguredDialoguesWithTheServersTexts) {
   ASSERT_NE(hidden, nullptr) << "the overriding name is the one shown";
   EXPECT_EQ(script.Find("S01E01", "Mara", named->text + "!"), nullptr);
   EXPECT_EQ(script.Find("S01E02", "Mara", named->text), nullptr) << "lines are looked for in their own episode";
+
+  // The configuration's order: episodes first, then the commands of each as configured.
+  const int64_t choice = script.CommandOrder("S01E01", 112);
+  EXPECT_LT(script.CommandOrder("S01E01", 111), choice);
+  EXPECT_LT(choice, script.CommandOrder("S01E01", 116));
+  EXPECT_LT(script.CommandOrder("S01E01", 121), script.CommandOrder("S01E02", 201));
+  EXPECT_EQ(script.CommandOrder("S01E02", 112), -1);
+  EXPECT_EQ(script.PlayerRule("dialogueCost"), 10);
+  EXPECT_THROW(script.PlayerRule("noSuchRule"), std::runtime_error);
 }
 
 TEST(SeasonScriptTest, WalksBothBranchesAndTheAffinityGate) {

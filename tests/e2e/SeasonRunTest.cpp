@@ -178,10 +178,18 @@ class SeasonRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (GameProcess::Executable().empty()) GTEST_SKIP() << "lnf-game is not built in this tree";
-    // The season runs only once the game plays: its first run must reach a line.
-    const Reference& probe = CleanRun(kPathA);
-    if (probe.run.Count(Kind::Line) == 0)
-      GTEST_SKIP() << "lnf-game does not reach the season's first line yet:\n" << probe.run.Transcript(1500);
+    // The season runs only once the game plays: a first short run must reach a line.
+    static const GameRun probe = [] {
+      Player player;
+      GameRunOptions options;
+      options.serverUrl = player.server.Url();
+      options.dataDir = player.scratch.Path() / "game";
+      options.killAtLine = 1;
+      options.wallLimit = std::chrono::seconds(30);
+      return GameProcess::Run(options);
+    }();
+    if (probe.Count(Kind::Line) == 0)
+      GTEST_SKIP() << "lnf-game does not reach the season's first line yet:\n" << probe.Transcript(1500);
   }
 };
 
