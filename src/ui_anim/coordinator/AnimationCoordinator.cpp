@@ -33,10 +33,6 @@ std::vector<AnimationCoordinatorData>& AnimationCoordinator::StackOf(AnimationSt
   }
 }
 
-void AnimationCoordinator::Show(bool isRootCall) { Play(AnimationStack::Show, isRootCall); }
-void AnimationCoordinator::Hide(bool isRootCall) { Play(AnimationStack::Hide, isRootCall); }
-void AnimationCoordinator::Click(bool isRootCall) { Play(AnimationStack::Click, isRootCall); }
-
 void AnimationCoordinator::Play(AnimationStack stack, bool isRootCall) {
   gameObject()->SetActive(true);
   _currentPlayingStack = stack;
@@ -166,9 +162,9 @@ void AnimationCoordinator::Stop(bool triggerEndAnimationCallback, bool isRootCal
   }
 }
 
-void AnimationCoordinator::ResetStack(std::vector<AnimationCoordinatorData>& stack) {
+void AnimationCoordinator::ResetStack(AnimationStack which) {
   Stop(false, true);
-  for (const AnimationCoordinatorData& entry : stack) {
+  for (const AnimationCoordinatorData& entry : StackOf(which)) {
     BaseAnimation* target = entry.target.Get();
     if (!target) continue;
     switch (entry.type) {
@@ -179,10 +175,6 @@ void AnimationCoordinator::ResetStack(std::vector<AnimationCoordinatorData>& sta
     }
   }
 }
-
-void AnimationCoordinator::ResetShow() { ResetStack(showStack); }
-void AnimationCoordinator::ResetHide() { ResetStack(hideStack); }
-void AnimationCoordinator::ResetClick() { ResetStack(clickStack); }
 
 void AnimationCoordinator::RemapReferences(const engine::CloneMap& map) {
   for (auto* stack : {&showStack, &hideStack, &clickStack})

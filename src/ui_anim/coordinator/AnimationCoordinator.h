@@ -21,16 +21,7 @@ class AnimationCoordinator : public BaseAnimation {
   std::vector<AnimationCoordinatorData> hideStack;
   std::vector<AnimationCoordinatorData> clickStack;
 
-  void Show(bool isRootCall) override;
-  void Hide(bool isRootCall) override;
-  void Click(bool isRootCall) override;
   void Stop(bool triggerEndAnimationCallback, bool isRootCall) override;
-  void ResetShow() override;
-  void ResetHide() override;
-  void ResetClick() override;
-  float GetShowDuration() override { return CalculateDuration(showStack); }
-  float GetHideDuration() override { return CalculateDuration(hideStack); }
-  float GetClickDuration() override { return CalculateDuration(clickStack); }
 
   // The end handlers of the three runs: each counts one tracked run as ended.
   void OnShowAnimationEnd(BaseAnimation* animationStep);
@@ -44,8 +35,11 @@ class AnimationCoordinator : public BaseAnimation {
  private:
   static float CalculateDuration(const std::vector<AnimationCoordinatorData>& stack);
   std::vector<AnimationCoordinatorData>& StackOf(AnimationStack stack);
-  void Play(AnimationStack stack, bool isRootCall);
-  void ResetStack(std::vector<AnimationCoordinatorData>& stack);
+  void Play(AnimationStack stack, bool isRootCall) override;
+  void ResetStack(AnimationStack stack) override;
+  // Worked out from the stack each time, so entries added after the element was
+  // made count.
+  float Duration(AnimationStack stack) override { return CalculateDuration(StackOf(stack)); }
   engine::Routine Execute(AnimationStack which);
   engine::Routine Wait(float seconds) const;
   // key names the entry's own handler on its target (0: none).

@@ -20,20 +20,20 @@ class BaseAnimation : public engine::Component {
   AnimationEnd onClick;
   bool disableInputDuringAnimation = true;
 
-  virtual void Show(bool isRootCall) { (void)isRootCall; }
-  virtual void Hide(bool isRootCall) { (void)isRootCall; }
-  virtual void Click(bool isRootCall) { (void)isRootCall; }
+  virtual void Show(bool isRootCall) { Play(AnimationStack::Show, isRootCall); }
+  virtual void Hide(bool isRootCall) { Play(AnimationStack::Hide, isRootCall); }
+  virtual void Click(bool isRootCall) { Play(AnimationStack::Click, isRootCall); }
   virtual void Stop(bool triggerEndAnimationCallback, bool isRootCall) {
     (void)triggerEndAnimationCallback;
     (void)isRootCall;
   }
-  virtual void ResetShow() {}
-  virtual void ResetHide() {}
-  virtual void ResetClick() {}
+  virtual void ResetShow() { ResetStack(AnimationStack::Show); }
+  virtual void ResetHide() { ResetStack(AnimationStack::Hide); }
+  virtual void ResetClick() { ResetStack(AnimationStack::Click); }
   // The planned length of each run in seconds.
-  virtual float GetShowDuration() = 0;
-  virtual float GetHideDuration() = 0;
-  virtual float GetClickDuration() = 0;
+  virtual float GetShowDuration() { return Duration(AnimationStack::Show); }
+  virtual float GetHideDuration() { return Duration(AnimationStack::Hide); }
+  virtual float GetClickDuration() { return Duration(AnimationStack::Click); }
 
   AnimationStack currentPlayingStack() const { return _currentPlayingStack; }
   bool isRootCall() const { return _isRootCall; }
@@ -48,6 +48,11 @@ class BaseAnimation : public engine::Component {
   // A root run that is destroyed before its end leaves the manager's list, so
   // it cannot keep input blocked.
   void OnDestroy() override;
+
+  // What Show, Hide and Click, the resets and the durations do for one stack.
+  virtual void Play(AnimationStack stack, bool isRootCall) = 0;
+  virtual void ResetStack(AnimationStack stack) = 0;
+  virtual float Duration(AnimationStack stack) = 0;
 
   void RegisterRootRun();
   void UnregisterRootRun();

@@ -22,10 +22,6 @@ std::vector<AnimationStep>& AnimationGraphic::StackOf(AnimationStack stack) {
   }
 }
 
-void AnimationGraphic::Show(bool isRootCall) { Play(AnimationStack::Show, isRootCall); }
-void AnimationGraphic::Hide(bool isRootCall) { Play(AnimationStack::Hide, isRootCall); }
-void AnimationGraphic::Click(bool isRootCall) { Play(AnimationStack::Click, isRootCall); }
-
 void AnimationGraphic::Play(AnimationStack stack, bool isRootCall) {
   gameObject()->SetActive(true);
   const AnimationEnd::Mark callback = EndEventOf(stack)->MarkNow();
@@ -76,17 +72,14 @@ void AnimationGraphic::Stop(bool triggerEndAnimationCallback, bool isRootCall) {
   if (triggerEndAnimationCallback) EndEventOf(playing)->Invoke(this);
 }
 
-void AnimationGraphic::ResetStack(std::vector<AnimationStep>& stack) {
+void AnimationGraphic::ResetStack(AnimationStack which) {
   Stop(false, true);
+  std::vector<AnimationStep>& stack = StackOf(which);
   auto* rect = GetComponent<engine::RectTransform>();
   // Last to first: where several steps drive one property, the first step's
   // start value is the one left.
   for (size_t i = stack.size(); i-- > 0;) stack[i].Reset(rect, this);
 }
-
-void AnimationGraphic::ResetShow() { ResetStack(showStack); }
-void AnimationGraphic::ResetHide() { ResetStack(hideStack); }
-void AnimationGraphic::ResetClick() { ResetStack(clickStack); }
 
 void AnimationGraphic::RemapReferences(const engine::CloneMap& map) {
   for (auto* stack : {&showStack, &hideStack, &clickStack})

@@ -23,26 +23,18 @@ class AnimationGraphic : public BaseAnimation {
   std::vector<AnimationStep> hideStack;
   std::vector<AnimationStep> clickStack;
 
-  void Show(bool isRootCall) override;
-  void Hide(bool isRootCall) override;
-  void Click(bool isRootCall) override;
   void Stop(bool triggerEndAnimationCallback, bool isRootCall) override;
-  void ResetShow() override;
-  void ResetHide() override;
-  void ResetClick() override;
-  // Worked out from the stack each time, so steps added after the element was
-  // made count.
-  float GetShowDuration() override { return CalculateDuration(showStack); }
-  float GetHideDuration() override { return CalculateDuration(hideStack); }
-  float GetClickDuration() override { return CalculateDuration(clickStack); }
 
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   static float CalculateDuration(const std::vector<AnimationStep>& stack);
   std::vector<AnimationStep>& StackOf(AnimationStack stack);
-  void Play(AnimationStack stack, bool isRootCall);
-  void ResetStack(std::vector<AnimationStep>& stack);
+  void Play(AnimationStack stack, bool isRootCall) override;
+  void ResetStack(AnimationStack stack) override;
+  // Worked out from the stack each time, so entries added after the element was
+  // made count.
+  float Duration(AnimationStack stack) override { return CalculateDuration(StackOf(stack)); }
   engine::Routine ProcessStack(AnimationStack which, AnimationEnd::Mark callback);
   void EndRun(AnimationStack which, AnimationEnd::Mark callback);
 };
