@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "ui_anim/tests/AnimationFixture.h"
 
 namespace uianim_test {
@@ -106,6 +107,38 @@ TEST_F(ManagerTest, TheManagerIsOneKeptObjectNamedAfterItsType) {
   (void)duplicate;
   engine.Tick();
   EXPECT_EQ(engine::Object::FindObjectsOfType<AnimationManager>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace uianim_test
+
+namespace uianim_test {
+namespace {
+
+// A screen that leaves with its scene while its show still runs: the kept
+// event system must not stay switched off.
+TEST(AnimationSceneTest, AScreenUnloadedMidRunLeavesInputOn) {
+  engine::SceneManager::Register("AnimMenuA", [](engine::Scene&) {
+    auto* rect = engine::UIFactory::CreateRect("Panel", nullptr);
+    auto* g = rect->gameObject()->AddComponent<AnimationGraphic>();
+    g->showStack = {Step(Type::Scale, 5.0f)};
+  });
+  engine::SceneManager::Register("AnimMenuB", [](engine::Scene&) {});
+  engine::Engine engine{std::make_unique<engine::VirtualClock>(kFrame)};
+  engine::Object::DontDestroyOnLoad(engine::UIFactory::CreateEventSystem());
+  engine::SceneManager::LoadScene("AnimMenuA");
+  engine.Tick();
+  auto* g = engine::Object::FindObjectOfType<AnimationGraphic>();
+  ASSERT_NE(g, nullptr);
+  g->ResetShow();
+  g->Show(true);
+  engine.Tick();
+  EXPECT_FALSE(InputManager::IsInputEnabled());
+  engine::SceneManager::LoadScene("AnimMenuB");
+  engine.Tick();
+  engine.Tick();
+  EXPECT_TRUE(InputManager::IsInputEnabled());
+  EXPECT_TRUE(AnimationManager::Instance()->playingAnimations().empty());
 }
 
 }  // namespace
