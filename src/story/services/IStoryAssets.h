@@ -7,6 +7,10 @@
 #include "engine/routine/Routine.h"
 #include "storytool/stage/ICharacterDefinition.h"
 
+namespace Lanternfall {
+class ItemData;
+}  // namespace Lanternfall
+
 namespace Framework {
 
 class Node;
@@ -25,6 +29,11 @@ class IStoryAssets {
   virtual std::shared_ptr<const ICharacterDefinition> GetCharacter(const std::string& characterName) = 0;
   // Loads the location background of that name and makes it the active one.
   virtual engine::Routine LoadBackground(const std::string& backgroundName) = 0;
+  // Releases the episode's loaded characters (the story is ending).
+  virtual void UnloadCharacters() = 0;
+  // The item table (asset "Items" of the bundle "items", loaded at start-up);
+  // null when it is not there.
+  virtual std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() = 0;
 };
 
 }  // namespace Framework

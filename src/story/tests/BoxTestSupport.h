@@ -30,6 +30,8 @@ class StageDefinitions : public Framework::IStoryAssets {
     return loader->GetCharacter(name);
   }
   engine::Routine LoadBackground(const std::string&) override { co_return; }
+  void UnloadCharacters() override {}
+  std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() override { return nullptr; }
   std::shared_ptr<stage_test::FakeLoader> loader;
 };
 

@@ -45,6 +45,8 @@ class LocationLoader : public Framework::IStoryAssets {
     loader->data = data;
     loader->sprite = stage_test::PlainSprite(name.c_str());
   }
+  void UnloadCharacters() override {}
+  std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() override { return nullptr; }
   std::shared_ptr<stage_test::FakeLoader> loader;
 };
 

@@ -97,7 +97,10 @@ class StandInAssets : public Framework::IStoryAssets {
                                  std::optional<std::vector<std::string>> extra) override;
   std::shared_ptr<const Framework::ICharacterDefinition> GetCharacter(const std::string&) override { return nullptr; }
   engine::Routine LoadBackground(const std::string&) override { co_return; }
+  void UnloadCharacters() override { journal().Add("assets UnloadCharacters"); }
+  std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() override { return itemTable; }
   std::vector<Call> calls;
+  std::shared_ptr<const Lanternfall::ItemData> itemTable;
 };
 
 class RecordingStage : public Framework::IStoryStage {
@@ -145,7 +148,9 @@ class RecordingViews : public Framework::IPauseView, public Framework::ISecretSc
   void Activate() override { journal().Add("secret Activate"); }
   void GoHome(float delay) override { journal().Add(engine::text::Format("flow GoHome {0}", delay)); }
   void ReloadGame() override { journal().Add("flow ReloadGame"); }
-  void LoadEpisode(const Lanternfall::EpisodeInfo&) override { journal().Add("flow LoadEpisode"); }
+  void LoadEpisode(const Lanternfall::EpisodeInfo& episode) override {
+    journal().Add("flow LoadEpisode " + Lanternfall::EpisodeInfo(episode).ToString() + " " + episode.title.value_or(""));
+  }
 };
 
 class RecordingAlert : public Kestrix::ClientSDK::IErrorHandler {
