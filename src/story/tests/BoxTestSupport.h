@@ -32,6 +32,10 @@ class StageDefinitions : public Framework::IStoryAssets {
   engine::Routine LoadBackground(const std::string&) override { co_return; }
   void UnloadCharacters() override {}
   std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() override { return nullptr; }
+  engine::Routine LoadAlbumBackground(const std::string&) override { co_return; }
+  std::shared_ptr<const Framework::BackgroundData> albumBgData() override { return nullptr; }
+  std::shared_ptr<engine::Sprite> albumBgSprite() override { return nullptr; }
+  const std::vector<engine::Handle<engine::GameObject>>* albumBgObjects() override { return nullptr; }
   std::shared_ptr<stage_test::FakeLoader> loader;
 };
 

@@ -9,6 +9,10 @@
 #include "engine/ui/text/RichText.h"
 #include "story/game/EnterPlayerName.h"
 #include "game/tests/StoryFixture.h"
+#include "engine/core/Layers.h"
+#include "engine/gfx/Texture.h"
+#include "stage/services/StageLayers.h"
+#include "story/game/AlbumSecretScene.h"
 #include "story/game/EnterPetName.h"
 #include "story/game/ItemCollection.h"
 #include "story/game/ItemData.h"
@@ -474,6 +478,29 @@ TEST_F(GameCommandsTest, SharingTutorialFlagsTheTutorialUntilItWasShown) {
     // Written through to the file at once.
     EXPECT_FALSE(engine::PlayerPrefs::HasUnsavedChanges());
   }
+}
+
+TEST_F(GameCommandsTest, TheAlbumShowsTheSecretScenesLocationOnItsSprite) {
+  engine::GameObject* album = engine::GameObject::Create("AlbumSecretScene");
+  engine::GameObject* picture = engine::GameObject::Create("Picture");
+  picture->transform()->SetParent(album->transform(), false);
+  auto* scene = album->AddComponent<Lanternfall::AlbumSecretScene>();
+  scene->m_Sprite = picture->AddComponent<engine::SpriteRenderer>();
+  auto data = std::make_shared<Framework::BackgroundData>();
+  data->name = "bg_pier_dawn";
+  data->backgroundLight = {0.5f, 0.25f, 1, 1};
+  assets->albumData = data;
+  assets->albumSprite = engine::Sprite::Create("bg_pier_dawn", std::make_shared<engine::Texture>(4, 4));
+
+  scene->Show("bg_pier_dawn");
+  EXPECT_TRUE(Saw("assets LoadAlbumBackground bg_pier_dawn"));
+  EXPECT_EQ(scene->m_Sprite->sprite(), nullptr) << "not before the location has loaded";
+  Frames(2);
+  EXPECT_EQ(assets->albumLoads, (std::vector<std::string>{"bg_pier_dawn"}));
+  EXPECT_EQ(scene->m_Sprite->sprite(), assets->albumSprite);
+  EXPECT_EQ(scene->m_Sprite->color(), data->backgroundLight);
+  EXPECT_EQ(album->layer(), Framework::StageLayers::Background());
+  EXPECT_EQ(picture->layer(), Framework::StageLayers::Background());
 }
 
 }  // namespace

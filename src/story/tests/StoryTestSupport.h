@@ -99,6 +99,18 @@ class StandInAssets : public Framework::IStoryAssets {
   engine::Routine LoadBackground(const std::string&) override { co_return; }
   void UnloadCharacters() override { journal().Add("assets UnloadCharacters"); }
   std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() override { return itemTable; }
+  engine::Routine LoadAlbumBackground(const std::string& name) override {
+    journal().Add("assets LoadAlbumBackground " + name);
+    co_await engine::NextFrame{};
+    albumLoads.push_back(name);
+  }
+  std::shared_ptr<const Framework::BackgroundData> albumBgData() override { return albumData; }
+  std::shared_ptr<engine::Sprite> albumBgSprite() override { return albumSprite; }
+  const std::vector<engine::Handle<engine::GameObject>>* albumBgObjects() override { return &albumObjects; }
+  std::vector<std::string> albumLoads;
+  std::shared_ptr<const Framework::BackgroundData> albumData;
+  std::shared_ptr<engine::Sprite> albumSprite;
+  std::vector<engine::Handle<engine::GameObject>> albumObjects;
   std::vector<Call> calls;
   std::shared_ptr<const Lanternfall::ItemData> itemTable;
 };
