@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "QuietAssets.h"
 #include "engine/ui/testing/ScreenHarness.h"
 #include "engine/ui/testing/UIFactory.h"
 #include "stage/tests/CharacterStageSupport.h"
@@ -19,7 +20,7 @@
 namespace story_test {
 
 // The story's view of the stage fixture's loaded definitions.
-class StageDefinitions : public Framework::IStoryAssets {
+class StageDefinitions : public QuietAssets {
  public:
   explicit StageDefinitions(std::shared_ptr<stage_test::FakeLoader> loader) : loader(std::move(loader)) {}
   engine::Routine LoadCharacters(Framework::Story&, Framework::Node*, int,
@@ -30,12 +31,6 @@ class StageDefinitions : public Framework::IStoryAssets {
     return loader->GetCharacter(name);
   }
   engine::Routine LoadBackground(const std::string&) override { co_return; }
-  void UnloadCharacters() override {}
-  std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() override { return nullptr; }
-  engine::Routine LoadAlbumBackground(const std::string&) override { co_return; }
-  std::shared_ptr<const Framework::BackgroundData> albumBgData() override { return nullptr; }
-  std::shared_ptr<engine::Sprite> albumBgSprite() override { return nullptr; }
-  const std::vector<engine::Handle<engine::GameObject>>* albumBgObjects() override { return nullptr; }
   std::shared_ptr<stage_test::FakeLoader> loader;
 };
 

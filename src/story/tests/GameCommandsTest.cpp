@@ -71,6 +71,9 @@ class GameCommandsTest : public LineFixture {
   explicit GameCommandsTest(std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> configs = nullptr)
       : LineFixture(std::move(configs)) {}
   void SetUp() override {
+    // The story tool's settings (the name pattern) as the content ships them.
+    Framework::FablerSettings::Unload();
+    engine::DataFolders::SetReadOnlyData(LNF_SOURCE_DIR);
     LineFixture::SetUp();
     auto& services = Framework::StoryServices::Current();
     services.pauseView = flow;
@@ -87,6 +90,11 @@ class GameCommandsTest : public LineFixture {
     Frames(1);
     story->Execute(story->firstNode());
     Frames(4);
+  }
+  void TearDown() override {
+    LineFixture::TearDown();
+    Framework::FablerSettings::Unload();
+    engine::DataFolders::SetReadOnlyData({});
   }
   bool Saw(const std::string& what) const {
     const auto seen = Seen();

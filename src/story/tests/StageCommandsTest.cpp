@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietAssets.h"
 #include "audio/game/GameAudioManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -31,7 +32,7 @@ class Vibrations : public Framework::Utils::IVibrator {
 };
 
 // Loads the location by name as the asset loader would: one frame, then it is the active one.
-class LocationLoader : public Framework::IStoryAssets {
+class LocationLoader : public story_test::QuietAssets {
  public:
   engine::Routine LoadCharacters(Framework::Story&, Framework::Node*, int,
                                  std::optional<std::vector<std::string>>) override {
@@ -45,12 +46,6 @@ class LocationLoader : public Framework::IStoryAssets {
     loader->data = data;
     loader->sprite = stage_test::PlainSprite(name.c_str());
   }
-  void UnloadCharacters() override {}
-  std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() override { return nullptr; }
-  engine::Routine LoadAlbumBackground(const std::string&) override { co_return; }
-  std::shared_ptr<const Framework::BackgroundData> albumBgData() override { return nullptr; }
-  std::shared_ptr<engine::Sprite> albumBgSprite() override { return nullptr; }
-  const std::vector<engine::Handle<engine::GameObject>>* albumBgObjects() override { return nullptr; }
   std::shared_ptr<stage_test::FakeLoader> loader;
 };
 
