@@ -10,6 +10,9 @@
 #include "story/game/EnterPlayerName.h"
 #include "game/tests/StoryFixture.h"
 #include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
+#include "stage/camera/CameraController.h"
+#include "stage/camera/Fade.h"
 #include "engine/gfx/Texture.h"
 #include "stage/services/StageLayers.h"
 #include "story/game/AlbumSecretScene.h"
@@ -131,11 +134,20 @@ class GameCommandsTest : public LineFixture {
 // The end of an episode over the sample season (frames of 0.1 s, fades of 2.4 s).
 
 TEST_F(GameCommandsTest, StoryEndLoadsTheNextEpisodeOfTheSeasonAfterTheFade) {
+  // The story scene's main camera with its fade screen.
+  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->AddComponent<engine::Camera>()->SetMain(true);
+  cameraObject->AddComponent<Framework::CameraController>();
+  engine::GameObject* fadeObject = engine::GameObject::Create("Fade");
+  fadeObject->transform()->SetParent(cameraObject->transform(), false);
+  auto* fade = fadeObject->AddComponent<Framework::Fade>();
+  ASSERT_FALSE(fade->isScreenOpaque());
   PlayDocument(Commands(R"({"type": "StoryEnd", "itemId": 121}, {"type": "Rec", "itemId": 2})"));
   EXPECT_TRUE(Saw("pause HidePauseButton"));
   Frames(17);
   EXPECT_FALSE(Saw("assets UnloadCharacters")) << "before the fade has ended";
   Frames(10);
+  EXPECT_TRUE(fade->isScreenOpaque()) << "faded to black";
   const auto seen = Seen();
   const auto at = std::find(seen.begin(), seen.end(), "assets UnloadCharacters");
   ASSERT_NE(at, seen.end());
