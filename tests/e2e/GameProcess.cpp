@@ -40,7 +40,9 @@ std::string GameRun::Transcript(size_t errorTailBytes) const {
 }
 
 std::filesystem::path GameProcess::Executable() {
-  std::filesystem::path exe = LNF_GAME_EXE;
+  // LNF_E2E_GAME plays another build of the game against this harness.
+  const char* chosen = std::getenv("LNF_E2E_GAME");
+  std::filesystem::path exe = chosen && *chosen ? chosen : LNF_GAME_EXE;
   std::error_code ec;
   return !exe.empty() && std::filesystem::is_regular_file(exe, ec) ? exe : std::filesystem::path();
 }

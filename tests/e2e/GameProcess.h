@@ -51,7 +51,7 @@ struct GameRun {
 
 class GameProcess {
  public:
-  // The built executable; empty when the build has none.
+  // The built executable (or the one LNF_E2E_GAME names); empty when there is none.
   static std::filesystem::path Executable();
   static std::vector<std::string> Arguments(const GameRunOptions& options);
   // Runs to its end (or the kill, or the wall limit). Throws std::runtime_error when it cannot start.
