@@ -445,7 +445,7 @@ int main(int argc, char** argv) {
 
   std::printf("lnf-server on loopback, %d story steps a batch, %.1f s a run, %u cores\n", kStepsPerBatch, seconds,
               std::thread::hardware_concurrency());
-  std::printf("data folders in %s: one fsync of 4 KB takes %.2f ms (a batch's durable write has two)\n\n",
+  std::printf("data folders in %s: one fsync of 4 KB takes %.2f ms (a batch's append to the journal has one)\n\n",
               g_dataRoot.c_str(), SyncMs());
   {
     auto data = NewDataDir("load");

@@ -461,14 +461,16 @@ void PlayerService::ReplayJournal(ServerProfileRecord& profile, const std::vecto
       throw std::runtime_error("an entry of another session than the file's");
     std::vector<std::shared_ptr<ActionItem>> items = *entry->actions;
     RecoverMemberlessActions(text, items);
+    int64_t sequence = profile.session->lastSequenceId;
     for (const auto& item : items) {
       if (!item || !item->Action) throw std::runtime_error("an entry with an action this server does not know");
+      if (item->SequenceId != ++sequence) throw std::runtime_error("an entry out of sequence");
       RunHandler(live, *item);
     }
     // The generator went the same way only if every item did.
-    if (live.random->GetState() != entry->session->randomState)
+    if (sequence != entry->session->lastSequenceId || live.random->GetState() != entry->session->randomState)
       throw std::runtime_error("the batch of sequence " + std::to_string(entry->session->lastSequenceId) +
-                               " replays to another generator state than it recorded");
+                               " does not replay to the session it recorded");
     profile.session = entry->session;
   }
   profile.gameData = live.world->Player()->SaveToPlayerProfileDTO();

@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +19,8 @@ namespace {
 
 constexpr size_t kHeadBytes = 27;   // "LLLLLLLL PPPPPPPP HHHHHHHH "
 constexpr size_t kCheckedHead = 18;  // the part the header's own CRC covers
+// The file grows by this much of zeros ahead of its frames.
+constexpr size_t kGrowth = 64 * 1024;
 
 uint32_t Crc(std::string_view bytes) {
   return static_cast<uint32_t>(
@@ -41,6 +42,21 @@ bool ParseHex8(std::string_view text, uint32_t& value) {
     value = value << 4 | static_cast<uint32_t>(digit);
   }
   return true;
+}
+
+// The end of the whole frame at pos, or 0 when none starts there.
+size_t FrameEnd(std::string_view bytes, size_t pos, std::string_view& payload) {
+  if (bytes.size() - pos < kHeadBytes) return 0;
+  std::string_view head = bytes.substr(pos, kHeadBytes);
+  uint32_t length = 0, payloadCrc = 0, headCrc = 0;
+  if (!ParseHex8(head.substr(0, 8), length) || head[8] != ' ' || !ParseHex8(head.substr(9, 8), payloadCrc) ||
+      head[17] != ' ' || !ParseHex8(head.substr(18, 8), headCrc) || head[26] != ' ' ||
+      Crc(head.substr(0, kCheckedHead)) != headCrc)
+    return 0;
+  const uint64_t end = pos + kHeadBytes + static_cast<uint64_t>(length) + 1;
+  if (end > bytes.size() || bytes[end - 1] != '\n') return 0;
+  payload = bytes.substr(pos + kHeadBytes, length);
+  return Crc(payload) == payloadCrc ? static_cast<size_t>(end) : 0;
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int code) {
@@ -69,41 +85,28 @@ ProfileJournal::Contents ProfileJournal::Parse(std::string_view bytes, const std
   Contents contents;
   contents.exists = true;
   std::vector<std::string_view> frames;
+  // Zeros at the end are the room grown ahead of the frames.
+  size_t used = bytes.size();
+  while (used > 0 && bytes[used - 1] == '\0') --used;
+  bytes = bytes.substr(0, used);
   size_t pos = 0;
   while (pos < bytes.size()) {
-    std::string_view rest = bytes.substr(pos);
-    auto damaged = [&](const std::string& why) {
-      return Damaged("the journal " + name + " is damaged at byte " + std::to_string(pos) + " (" + why +
-                     "); it is left as it is");
-    };
-    // What an append cut short leaves: a part of one frame, or the zeros of
-    // a write the disk never got.
-    const bool zeros = std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; });
-    if (rest.size() < kHeadBytes || zeros) {
-      contents.tornTail = true;
-      break;
+    std::string_view payload;
+    if (size_t end = FrameEnd(bytes, pos, payload)) {
+      frames.push_back(payload);
+      pos = end;
+      contents.goodBytes = pos;
+      continue;
     }
-    uint32_t length = 0, payloadCrc = 0, headCrc = 0;
-    if (!ParseHex8(rest.substr(0, 8), length) || rest[8] != ' ' || !ParseHex8(rest.substr(9, 8), payloadCrc) ||
-        rest[17] != ' ' || !ParseHex8(rest.substr(18, 8), headCrc) || rest[26] != ' ' ||
-        Crc(rest.substr(0, kCheckedHead)) != headCrc)
-      throw damaged("a frame header that does not check");
-    const uint64_t frameBytes = kHeadBytes + static_cast<uint64_t>(length) + 1;
-    if (frameBytes > rest.size()) {
-      contents.tornTail = true;
-      break;
-    }
-    std::string_view payload = rest.substr(kHeadBytes, length);
-    if (Crc(payload) != payloadCrc || rest[frameBytes - 1] != '\n') {
-      if (frameBytes == rest.size()) {
-        contents.tornTail = true;
-        break;
-      }
-      throw damaged("an entry that does not check");
-    }
-    frames.push_back(payload);
-    pos += frameBytes;
-    contents.goodBytes = pos;
+    // What an append cut short leaves is the last thing in the file; a whole
+    // frame after it was acknowledged.
+    std::string_view ignored;
+    for (size_t later = pos + 1; later + kHeadBytes < bytes.size(); ++later)
+      if (FrameEnd(bytes, later, ignored))
+        throw Damaged("the journal " + name + " is damaged at byte " + std::to_string(pos) +
+                      ", before entries that check; it is left as it is");
+    contents.tornTail = true;
+    break;
   }
   if (frames.empty()) return contents;
 
@@ -132,8 +135,41 @@ ProfileJournal::Contents ProfileJournal::Read(const std::filesystem::path& path)
   return Parse(bytes, path.string());
 }
 
-void ProfileJournal::Append(const std::filesystem::path& path, uint64_t offset, std::string_view frames) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+uint64_t ProfileJournal::Create(const std::filesystem::path& path, std::string_view header) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot create", path, errno);
+  std::string bytes(header);
+  bytes.resize(header.size() + kGrowth, '\0');
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      ProfileJournal::Remove(path);
+      Fail("cannot write", path, code);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    int code = errno;
+    ::close(fd);
+    ProfileJournal::Remove(path);
+    Fail("cannot flush", path, code);
+  }
+  ::close(fd);
+  // A new file's name is durable only with its folder.
+  int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return header.size();
+}
+
+void ProfileJournal::Append(const std::filesystem::path& path, uint64_t offset, std::string_view frame) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) Fail("cannot open", path, errno);
   auto failWith = [&](const char* what, int code) {
     // A later append must not follow the bytes of this one.
@@ -143,27 +179,30 @@ void ProfileJournal::Append(const std::filesystem::path& path, uint64_t offset, 
   };
   struct stat info {};
   if (::fstat(fd, &info) != 0) failWith("cannot read the size of", errno);
-  if (static_cast<uint64_t>(info.st_size) != offset && ::ftruncate(fd, static_cast<off_t>(offset)) != 0)
-    failWith("cannot cut", errno);
+  if (static_cast<uint64_t>(info.st_size) < offset) {
+    ::close(fd);
+    throw std::runtime_error("the journal " + path.string() + " is shorter than its entries");
+  }
+  // Past the zeros, the file grows by another stretch of them.
+  std::string grown;
+  if (offset + frame.size() > static_cast<uint64_t>(info.st_size)) {
+    grown.assign(frame);
+    grown.resize(frame.size() + kGrowth, '\0');
+    frame = grown;
+  }
   size_t written = 0;
-  while (written < frames.size()) {
-    ssize_t n = ::pwrite(fd, frames.data() + written, frames.size() - written, static_cast<off_t>(offset + written));
+  while (written < frame.size()) {
+    ssize_t n = ::pwrite(fd, frame.data() + written, frame.size() - written, static_cast<off_t>(offset + written));
     if (n < 0) {
       if (errno == EINTR) continue;
       failWith("cannot write", errno);
     }
     written += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) failWith("cannot flush", errno);
+  // The data alone: the blocks are the file's already, or the size that
+  // grew is flushed with them.
+  if (::fdatasync(fd) != 0) failWith("cannot flush", errno);
   if (::close(fd) != 0) Fail("cannot close", path, errno);
-  if (offset == 0) {
-    // A new file's name is durable only with its folder.
-    int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
 }
 
 bool ProfileJournal::Truncate(const std::filesystem::path& path, uint64_t size) {

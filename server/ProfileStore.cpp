@@ -255,11 +255,14 @@ void ProfileStore::Append(const std::shared_ptr<Slot>& slot, std::shared_ptr<Ser
   if (!record || !record->profileId || *record->profileId != slot->profileId || !slot->record)
     throw std::runtime_error("a batch is journaled only for the profile in memory");
   const std::string& id = *record->profileId;
-  std::string frames;
-  if (slot->journalBytes == 0) frames = ProfileJournal::HeaderFrame(slot->generation, journal.rules);
-  frames += ProfileJournal::Frame(entry);
-  ProfileJournal::Append(JournalPathOf(id), slot->journalBytes, frames);
-  slot->journalBytes += frames.size();
+  const auto path = JournalPathOf(id);
+  // The header in a write of its own: a crash inside the first entry then
+  // never leaves the journal without one.
+  if (slot->journalBytes == 0)
+    slot->journalBytes = ProfileJournal::Create(path, ProfileJournal::HeaderFrame(slot->generation, journal.rules));
+  const std::string frame = ProfileJournal::Frame(entry);
+  ProfileJournal::Append(path, slot->journalBytes, frame);
+  slot->journalBytes += frame.size();
   slot->record = std::move(record);
   slot->lastUse = Clock::now();
   if (static_cast<double>(slot->journalBytes) <=

@@ -54,6 +54,12 @@ std::string InMemory(ServerFixture& f, const std::string& profileId) {
 
 std::string JournalName(const std::string& profileId) { return profileId + ".journal"; }
 
+// A journal's frames, without the zeros the file is grown by ahead of them.
+std::string Written(std::string journal) {
+  while (!journal.empty() && journal.back() == '\0') journal.pop_back();
+  return journal;
+}
+
 // The byte where each frame starts, and the end.
 std::vector<size_t> FrameStarts(const std::string& journal) {
   std::vector<size_t> starts;
@@ -97,7 +103,9 @@ TEST(ServerJournalTest, FramesCarryTheLengthAndZlibsCrc32) {
                 crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(head.data()), head.size()));
   EXPECT_EQ(frame, head + headCrc + " 123456789\n");
 
-  auto read = ProfileJournal::Parse(ProfileJournal::HeaderFrame(3, "r") + frame + ProfileJournal::Frame(""), "j");
+  const std::string frames = ProfileJournal::HeaderFrame(3, "r") + frame + ProfileJournal::Frame("");
+  auto read = ProfileJournal::Parse(frames + std::string(100, '\0'), "j");
+  EXPECT_EQ(read.goodBytes, frames.size());
   EXPECT_FALSE(read.headerMissing);
   EXPECT_EQ(read.generation, 3);
   EXPECT_EQ(read.rules, "r");
@@ -119,7 +127,7 @@ TEST(ServerJournalTest, ABatchIsOneEntryAndACrashInsideTheLastOneDropsOnlyThatBa
     Files files = Snapshot(f);
     // The record file stays as the login wrote it; each batch adds a frame.
     EXPECT_EQ(files.at(recordFile), afterLogin);
-    journals.push_back(files.at(JournalName(p.profileId)));
+    journals.push_back(Written(files.at(JournalName(p.profileId))));
     states.push_back(InMemory(f, p.profileId));
     EXPECT_EQ(f.StoredText(p.profileId), states.back());
   }
@@ -132,10 +140,16 @@ TEST(ServerJournalTest, ABatchIsOneEntryAndACrashInsideTheLastOneDropsOnlyThatBa
   RestartAfterCrash(f, {{recordFile, afterLogin}, {JournalName(p.profileId), full}});
   const auto journalPath = f.dataDir / "profiles" / JournalName(p.profileId);
   EXPECT_EQ(f.StoredText(p.profileId), states[2]);
-  for (size_t cut = before.size(); cut < full.size(); ++cut) {
-    WriteFile(journalPath, full.substr(0, cut));
-    ASSERT_EQ(f.StoredText(p.profileId), states[1]) << "cut at byte " << cut << " of " << full.size();
-  }
+  for (size_t cut = before.size(); cut < full.size(); ++cut)
+    for (size_t room : {size_t(0), size_t(4096)}) {
+      WriteFile(journalPath, full.substr(0, cut) + std::string(room, '\0'));
+      ASSERT_EQ(f.StoredText(p.profileId), states[1]) << "cut at byte " << cut << " of " << full.size();
+    }
+  // Parts of the entry on disk and others not.
+  std::string holes = full;
+  for (size_t i = before.size() + 10; i < holes.size(); i += 20) holes.replace(i, 7, 7, '\0');
+  WriteFile(journalPath, holes);
+  EXPECT_EQ(f.StoredText(p.profileId), states[1]);
   WriteFile(journalPath, before + std::string(full.size() - before.size(), '\0'));
   EXPECT_EQ(f.StoredText(p.profileId), states[1]);
   // A crash while the journal was made leaves nothing of it.
@@ -150,7 +164,7 @@ TEST(ServerJournalTest, ABatchIsOneEntryAndACrashInsideTheLastOneDropsOnlyThatBa
   RestartAfterCrash(f, {{recordFile, afterLogin}, {JournalName(p.profileId), full.substr(0, middle)}});
   p.sequence = 3;
   ASSERT_EQ(Earn(f, p, {8, 9, 10}), (std::vector<int32_t>{0, 0, 0}));
-  EXPECT_EQ(ReadText(journalPath), full);
+  EXPECT_EQ(Written(ReadText(journalPath)), full);
   EXPECT_EQ(InMemory(f, p.profileId), states[2]);
 }
 
@@ -160,7 +174,7 @@ TEST(ServerJournalTest, ADamagedJournalIsRefusedAndLeftAsItIs) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Earn(f, p, {i + 1}), (std::vector<int32_t>{0}));
   const Files crash = Snapshot(f);
   const std::string journal = crash.at(JournalName(p.profileId));
-  const std::vector<size_t> starts = FrameStarts(journal);
+  const std::vector<size_t> starts = FrameStarts(Written(journal));
 
   struct Case {
     const char* name;
@@ -185,6 +199,27 @@ TEST(ServerJournalTest, ADamagedJournalIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(f.Client().LoginAs("damaged-device").code, static_cast<int32_t>(GameActionExceptionCode::PlayerLoadProfileFailed))
         << c.name;
     EXPECT_EQ(Snapshot(f), damaged) << c.name;
+  }
+
+  // An entry that checks but does not replay to the session it recorded.
+  {
+    const size_t begin = starts[2] + 27, end = starts[3] - 1;
+    std::string payload = journal.substr(begin, end - begin);
+    const size_t at = payload.find("\"random_state\":");
+    ASSERT_NE(at, std::string::npos);
+    payload.insert(at + 15, "1");
+    Files altered = crash;
+    altered[JournalName(p.profileId)] = journal.substr(0, starts[2]) + ProfileJournal::Frame(payload) + journal.substr(starts[3]);
+    RestartAfterCrash(f, altered);
+    try {
+      f.server->Service().Store().ReadStored(p.profileId);
+      ADD_FAILURE() << "an altered entry was replayed";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("does not replay"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Earn(f, p, {1}), (std::vector<int32_t>{Code(SessionServiceExceptionCode::ForwardServerError)}));
+    --p.sequence;
+    EXPECT_EQ(Snapshot(f), altered);
   }
 
   // Batches written under other rules are not replayed with these.
@@ -238,7 +273,7 @@ TEST(ServerJournalTest, TheJournalFoldsIntoTheRecordFilePastItsBoundAndAtShutdow
   int batches = 0;
   while (std::filesystem::exists(journalPath) || batches == 0) {
     ASSERT_LT(batches, 100);
-    if (std::filesystem::exists(journalPath)) lastJournal = ReadText(journalPath);
+    if (std::filesystem::exists(journalPath)) lastJournal = Written(ReadText(journalPath));
     ASSERT_EQ(Earn(f, p, {batches}), (std::vector<int32_t>{0}));
     ++batches;
   }
