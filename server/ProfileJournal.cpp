@@ -59,6 +59,20 @@ size_t FrameEnd(std::string_view bytes, size_t pos, std::string_view& payload) {
   return Crc(payload) == payloadCrc ? static_cast<size_t>(end) : 0;
 }
 
+// Writes all of bytes at offset; 0, or the errno of the failure.
+int WriteAt(int fd, uint64_t offset, std::string_view bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(offset + written));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int code) {
   throw std::runtime_error(what + " " + path.string() + ": " + std::generic_category().message(code));
 }
@@ -140,25 +154,17 @@ uint64_t ProfileJournal::Create(const std::filesystem::path& path, std::string_v
   if (fd < 0) Fail("cannot create", path, errno);
   std::string bytes(header);
   bytes.resize(header.size() + kGrowth, '\0');
-  size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int code = errno;
-      ::close(fd);
-      ProfileJournal::Remove(path);
-      Fail("cannot write", path, code);
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    int code = errno;
-    ::close(fd);
-    ProfileJournal::Remove(path);
-    Fail("cannot flush", path, code);
+  int code = WriteAt(fd, 0, bytes);
+  const char* failed = code ? "cannot write" : nullptr;
+  if (!failed && ::fsync(fd) != 0) {
+    code = errno;
+    failed = "cannot flush";
   }
   ::close(fd);
+  if (failed) {
+    ProfileJournal::Remove(path);
+    Fail(failed, path, code);
+  }
   // A new file's name is durable only with its folder.
   int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -190,15 +196,7 @@ void ProfileJournal::Append(const std::filesystem::path& path, uint64_t offset, 
     grown.resize(frame.size() + kGrowth, '\0');
     frame = grown;
   }
-  size_t written = 0;
-  while (written < frame.size()) {
-    ssize_t n = ::pwrite(fd, frame.data() + written, frame.size() - written, static_cast<off_t>(offset + written));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failWith("cannot write", errno);
-    }
-    written += static_cast<size_t>(n);
-  }
+  if (int code = WriteAt(fd, offset, frame)) failWith("cannot write", code);
   // The data alone: the blocks are the file's already, or the size that
   // grew is flushed with them.
   if (::fdatasync(fd) != 0) failWith("cannot flush", errno);

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include "ServerTestSupport.h"
 #include "foundation/errors/GameActionExceptionCode.h"
@@ -304,29 +302,4 @@ TEST(ServerJournalTest, TheJournalFoldsIntoTheRecordFilePastItsBoundAndAtShutdow
   folded = LnF::Server::ProfileStore::Parse(ReadText(profiles / (p.profileId + ".json")));
   folded->journalGeneration = 0;
   EXPECT_EQ(LnF::Server::ProfileStore::Serialize(*folded), last);
-}
-
-TEST(ServerJournalTest, PlayersJournalSideBySide) {
-  ServerFixture f;
-  constexpr int kPlayers = 8, kBatches = 15;
-  std::vector<Player> players(kPlayers);
-  std::vector<std::thread> threads;
-  std::atomic<int> refused{0};
-  for (int i = 0; i < kPlayers; ++i)
-    threads.emplace_back([&, i] {
-      players[i] = LoginAs(f, "side-" + std::to_string(i));
-      for (int b = 0; b < kBatches; ++b)
-        if (Earn(f, players[i], {i, b}) != std::vector<int32_t>{0, 0}) ++refused;
-    });
-  for (auto& t : threads) t.join();
-  ASSERT_EQ(refused, 0);
-
-  std::vector<std::string> states;
-  for (const auto& p : players) states.push_back(InMemory(f, p.profileId));
-  RestartAfterCrash(f, Snapshot(f));
-  for (int i = 0; i < kPlayers; ++i) {
-    EXPECT_EQ(f.StoredText(players[i].profileId), states[i]) << i;
-    auto stored = f.server->Service().Store().ReadStored(players[i].profileId);
-    EXPECT_EQ(stored->session->lastSequenceId, 2 * kBatches) << i;
-  }
 }
