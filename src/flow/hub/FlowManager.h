@@ -133,12 +133,14 @@ class FlowManager : public Framework::Utils::Singleton<FlowManager> {
   void OnDestroy() override;
 
  private:
-  engine::Routine StartRoutine();
+  engine::Routine StartUp();
   engine::Routine LoadEpisodeInternal(std::shared_ptr<EpisodeInfo> episode);
   engine::Routine LoadEpisodeFromDisk(std::shared_ptr<EpisodeInfo> episode,
                                       std::shared_ptr<LnF::Game::Data::PlayerProgressionProxy> save);
   void GoHomeNow();
-  void InstallServices();
+  // The shared error alert; while a shown one waits for its button, further
+  // outages are dropped.
+  void ShowErrorAlert(int32_t code, RetryAction onButton);
 
   engine::Handle<Framework::Story> m_CurrentStory;
   Player* m_Player = nullptr;
