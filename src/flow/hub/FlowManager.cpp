@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assetcache/loader/AssetManager.h"
+#include "audio/banks/AudioAssetReader.h"
 #include "audio/banks/EngineAudioBanks.h"
 #include "audio/banks/EngineAudioGroup.h"
 #include "audio/game/GameAudioManager.h"
@@ -19,7 +20,9 @@
 #include "clientsdk/worker/RemoteActionTime.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
+#include "engine/json/JsonValue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Log.h"
@@ -110,6 +113,20 @@ bool ParseCode(const std::any& body, int32_t& code) {
   return error == std::errc() && end == last && first != last;
 }
 
+// A missing or broken audio document is logged; the game goes on without it.
+void ReadAudioDocument(const char* name, const engine::AssetPtr<engine::TextAsset>& asset,
+                       const std::function<void(const std::string&)>& read) {
+  if (!asset) {
+    engine::Log::Error(std::string("FlowManager: no audio document ") + name);
+    return;
+  }
+  try {
+    read(asset->text());
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("FlowManager: audio document ") + name + ": " + e.what());
+  }
+}
+
 }  // namespace
 
 void FlowManager::SetAtlasManagerInitializer(AtlasManagerInitializer initializer) {
@@ -194,28 +211,44 @@ engine::Routine FlowManager::StartUp() {
   };
   co_await resource->LoadAsset<engine::SettingsAsset>("lnfsprite", "LNFSpriteAtlasInfo", onAtlasInfo);
 
-  auto banks = std::make_shared<std::shared_ptr<Vantorel::Audio::EngineAudioBanks>>();
-  std::function<void(engine::AssetPtr<Vantorel::Audio::EngineAudioBanks>)> onBanks =
-      [banks](engine::AssetPtr<Vantorel::Audio::EngineAudioBanks> asset) { *banks = asset; };
-  co_await resource->LoadAsset<Vantorel::Audio::EngineAudioBanks>("audio", "EngineAudioBanks", onBanks);
-  std::function<void(engine::AssetPtr<Vantorel::Audio::EngineAudioGroup>)> onGroup =
-      [banks](engine::AssetPtr<Vantorel::Audio::EngineAudioGroup> group) {
-        std::vector<std::shared_ptr<Vantorel::Audio::EngineAudioBank>> list;
-        if (*banks) list = (*banks)->banks;
-        Vantorel::Audio::EngineAudioRuntime::Instance()->Initialize(group, std::move(list));
-      };
-  co_await resource->LoadAsset<Vantorel::Audio::EngineAudioGroup>("audio", "EngineAudioGroup", onGroup);
-  std::function<void(engine::AssetPtr<Vantorel::Audio::AudioSettings>)> onSettings =
-      [](engine::AssetPtr<Vantorel::Audio::AudioSettings> settings) {
-        Vantorel::Audio::EngineAudioManager::Instance()->InitializeSettings(settings, false);
-      };
-  co_await resource->LoadAsset<Vantorel::Audio::AudioSettings>("audio", "AudioSettings", onSettings);
-  std::function<void(engine::AssetPtr<Vantorel::Audio::AudioPlayListCollection>)> onPlayLists =
-      [](engine::AssetPtr<Vantorel::Audio::AudioPlayListCollection> lists) {
-        Vantorel::Audio::AudioPlayListCollection::SetCurrent(lists);
-      };
-  co_await resource->LoadAsset<Vantorel::Audio::AudioPlayListCollection>("audio", "AudioPlayListCollection",
-                                                                        onPlayLists);
+  // The audio documents travel as text assets of the bundle "audio"; the banks
+  // need the bus table and the bundle's clips, so they are read with the group.
+  auto banksText = std::make_shared<std::string>();
+  std::function<void(engine::AssetPtr<engine::TextAsset>)> onBanks = [banksText](engine::AssetPtr<engine::TextAsset> asset) {
+    if (asset) *banksText = asset->text();
+  };
+  co_await resource->LoadAsset<engine::TextAsset>("audio", "EngineAudioBanks", onBanks);
+  std::function<void(engine::AssetPtr<engine::TextAsset>)> onGroup = [banksText](engine::AssetPtr<engine::TextAsset> asset) {
+    ReadAudioDocument("EngineAudioGroup", asset, [&](const std::string& text) {
+      auto group = Vantorel::Audio::AudioAssetReader::ReadAudioGroup(engine::json::JsonValue::Parse(text));
+      std::vector<std::shared_ptr<Vantorel::Audio::EngineAudioBank>> banks;
+      ReadAudioDocument("EngineAudioBanks", std::make_shared<engine::TextAsset>("EngineAudioBanks", *banksText),
+                        [&](const std::string& banksJson) {
+                          auto clips = [](const std::string& name) {
+                            return AssetBundleManager::LoadAssetImmediately<engine::AudioClip>("audio", name);
+                          };
+                          banks = Vantorel::Audio::AudioAssetReader::ReadBanks(
+                                      engine::json::JsonValue::Parse(banksJson), clips, group.get())
+                                      ->banks;
+                        });
+      Vantorel::Audio::EngineAudioRuntime::Instance()->Initialize(group, std::move(banks));
+    });
+  };
+  co_await resource->LoadAsset<engine::TextAsset>("audio", "EngineAudioGroup", onGroup);
+  std::function<void(engine::AssetPtr<engine::TextAsset>)> onSettings = [](engine::AssetPtr<engine::TextAsset> asset) {
+    ReadAudioDocument("AudioSettings", asset, [](const std::string& text) {
+      Vantorel::Audio::EngineAudioManager::Instance()->InitializeSettings(
+          Vantorel::Audio::AudioSettings::FromJson(text), false);
+    });
+  };
+  co_await resource->LoadAsset<engine::TextAsset>("audio", "AudioSettings", onSettings);
+  std::function<void(engine::AssetPtr<engine::TextAsset>)> onPlayLists = [](engine::AssetPtr<engine::TextAsset> asset) {
+    ReadAudioDocument("AudioPlayListCollection", asset, [](const std::string& text) {
+      Vantorel::Audio::AudioPlayListCollection::SetCurrent(
+          Vantorel::Audio::AudioAssetReader::ReadPlayListCollection(engine::json::JsonValue::Parse(text)));
+    });
+  };
+  co_await resource->LoadAsset<engine::TextAsset>("audio", "AudioPlayListCollection", onPlayLists);
 
   static constexpr const char* kKeptBundles[] = {"ui", "common_animations", "items", "gameconfig"};
   for (const char* bundle : kKeptBundles) co_await resource->PreloadAssetBundle(bundle);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/Log.h"
 #include "engine/gfx/SpriteAtlas.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/PlayerPrefs.h"
@@ -93,7 +96,14 @@ class FlowTest : public ::testing::Test {
     Kestrix::BaseGame::DeploymentSettings::LoadCurrent(kSource / "content" / "settings" / "deployment.json");
     ResetStatics();
     engine::DataFolders::SetPersistent(client.path());
-    engine::DataFolders::SetReadOnlyData(LNF_DATA_DIR);
+    // The built content beside the settings sources, as the app's data folder holds them.
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(LNF_DATA_DIR) / "Android", readOnly.path() / "Android", fs::copy_options::recursive);
+    fs::create_directories(readOnly.path() / "content");
+    for (const char* folder : {"settings", "localization"})
+      fs::copy(kSource / "content" / folder, readOnly.path() / "content" / folder, fs::copy_options::recursive);
+    engine::DataFolders::SetReadOnlyData(readOnly.path());
+    engine::Log::SetEnabled(getenv("FLOW_LOG") != nullptr);
     engine::PlayerPrefs::Reload();
     engine::PlayerPrefs::SetString("lang", "en");
     auto owned = std::make_unique<engine::VirtualClock>(1.0 / 30);
@@ -123,8 +133,7 @@ class FlowTest : public ::testing::Test {
                                                    FlowManager::AtlasLoaderFunction loader) {
       Mark("atlas");
       atlasInfo = info != nullptr;
-      auto callback = [this](std::shared_ptr<engine::SpriteAtlas> atlas) { loadedAtlas = atlas; };
-      runner = hubObject()->StartRoutine(loader("ui", "Items", callback));
+      atlasLoader = std::move(loader);
     });
     FlowManager::SetUISpriteManagerInitializer(
         [this](const std::string& bundle, const std::string& atlas) { spriteArgs = bundle + "/" + atlas; });
@@ -146,6 +155,7 @@ class FlowTest : public ::testing::Test {
     FlowManager::SetTitleReset(nullptr);
     ResetStatics();
     engine::PlayerPrefs::Reload();
+    engine::Log::SetEnabled(true);
   }
 
   static void ResetStatics() {
@@ -165,7 +175,10 @@ class FlowTest : public ::testing::Test {
 
   void Frame() {
     runtime->Tick();
-    if (curl->PendingCount() > 0) curl->Wait(2);
+    if (curl->PendingCount() > 0)
+      curl->Wait(2);
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(200));  // file and zip workers
     if (titleStart) {
       titleStart = false;
       hub->StartGame();
@@ -218,6 +231,7 @@ class FlowTest : public ::testing::Test {
 
   engine::test::TempDir client;
   engine::test::TempDir serverData;
+  engine::test::TempDir readOnly;
   engine::test::LogCapture log;
   std::unique_ptr<engine::Engine> runtime;
   std::unique_ptr<LnF::Server::GameServer> server;
@@ -227,7 +241,7 @@ class FlowTest : public ::testing::Test {
   std::vector<std::string> marks;
   bool atlasInfo = false;
   std::shared_ptr<engine::SpriteAtlas> loadedAtlas;
-  engine::RoutineHandle runner;
+  FlowManager::AtlasLoaderFunction atlasLoader;
   std::string spriteArgs;
   int titleResets = 0;
   bool titleStart = false;
@@ -257,7 +271,10 @@ TEST_F(FlowTest, StartUpLoadsInOrderThenRaisesInitialized) {
   const std::vector<std::string> order = {"atlas", "audio", "playlists", "bundles", "bgos", "sprites", "initialized"};
   EXPECT_EQ(marks, order);
   EXPECT_TRUE(atlasInfo);
-  ASSERT_NE(loadedAtlas, nullptr) << "the atlas loader answers from the loaded bundle";
+  // Asked later, as the atlas table does, the loader answers within its first step.
+  ASSERT_TRUE(atlasLoader);
+  hubObject()->StartRoutine(atlasLoader("ui", "Items", [this](std::shared_ptr<engine::SpriteAtlas> atlas) { loadedAtlas = atlas; }));
+  ASSERT_NE(loadedAtlas, nullptr);
   EXPECT_EQ(spriteArgs, "ui/Items");
   for (const char* bundle : {"ui", "common_animations", "items", "gameconfig"})
     EXPECT_GE(AssetBundleManager::ReferenceCountOf(bundle), 1) << bundle;
@@ -385,7 +402,7 @@ TEST_F(FlowTest, TheAlertShowsTheBodysCodeOrCriticalError) {
     Frame();
     Frame();
     ASSERT_EQ(Alerts().size(), before + 1) << c.name;
-    const std::string& line = Alerts().back();
+    const std::string line = Alerts().back();
     const std::string suffix = " " + std::to_string(c.code);
     EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix) << c.name << ": " << line;
     // A listener takes the button instead of the return home.
