@@ -32,6 +32,7 @@
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/StandaloneInputModule.h"
 #include "flow/hub/FlowServices.h"
+#include "flow/scenes/GameScene.h"
 #include "foundation/login/DevicePlatform.h"
 #include "foundation/util/routines/WaitForFrameRate.h"
 #include "foundation/world/PlayerDataFactory.h"
@@ -180,10 +181,7 @@ void FlowManager::OnAwake() {
 
   m_Player = Player::Instance();
   GameAudioManager::Instance();
-  // Scenes the content does not bring: an empty loading scene and the game
-  // scene the story object goes into.
-  for (const char* name : {EpisodeLoadScene, GameScene})
-    if (!engine::SceneManager::IsRegistered(name)) engine::SceneManager::Register(name, [](engine::Scene&) {});
+  Lanternfall::GameScene::RegisterBuiltins();
   FlowServices::Install(*this);
 }
 

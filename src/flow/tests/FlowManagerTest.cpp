@@ -51,6 +51,8 @@
 #include "resources/game/GameReourceExtensions.h"
 #include "server/GameServer.h"
 #include "stage/background/Background.h"
+#include "story/commands/Command.h"
+#include "story/commands/CommandCatalogue.h"
 #include "story/graph/Node.h"
 #include "story/graph/Story.h"
 #include "story/services/StoryServices.h"
@@ -65,6 +67,21 @@ using Lanternfall::RemoteManager;
 using Vantorel::Kelt::ResourceManagement::AssetBundleManager;
 
 const std::filesystem::path kSource = LNF_SOURCE_DIR;
+
+// Stand-ins for the sample episode's command classes that are not built yet,
+// registered only while the real ones are absent; they do nothing.
+template <int N>
+class AbsentCommand : public Framework::Command {
+ public:
+  static void DescribeCommand(Framework::CommandTypeBuilder<AbsentCommand>&) {}
+};
+template <int N>
+void RegisterAbsent(const char* name) {
+  if (Framework::CommandCatalogue::Find(name)) return;
+  Framework::CommandTypeBuilder<AbsentCommand<N>> type;
+  type.Named(name);
+  Framework::CommandCatalogue::Register(std::move(type).Build());
+}
 
 // The engine's transport, with the body of every post kept by path.
 class RecordingHttp : public Kestrix::ClientSDK::IRemoteActionHttp {
@@ -93,6 +110,8 @@ class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Kestrix::BaseGame::SerializableDataLibrary::CreateInsance();
+    RegisterAbsent<0>("EnterPlayerName");
+    RegisterAbsent<1>("StoryEnd");
     Kestrix::BaseGame::DeploymentSettings::LoadCurrent(kSource / "content" / "settings" / "deployment.json");
     ResetStatics();
     engine::DataFolders::SetPersistent(client.path());
