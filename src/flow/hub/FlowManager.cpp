@@ -1,9 +1,11 @@
 #include "flow/hub/FlowManager.h"
 
 #include <charconv>
+#include <climits>
 #include <exception>
 #include <utility>
 
+#include "assetcache/cache/LoadManager.h"
 #include "assetcache/loader/AssetManager.h"
 #include "audio/banks/AudioAssetReader.h"
 #include "audio/banks/EngineAudioBanks.h"
@@ -94,21 +96,28 @@ std::string ReadLoadedTextAsset(const std::string& path) {
   return text->text();
 }
 
-// A body of decimal digits (with an optional sign) that fits 32 bits.
+// The body's text as a decimal 32-bit number. The worker sends its fatal
+// codes as numbers and its pre-handle failures as texts.
 bool ParseCode(const std::any& body, int32_t& code) {
-  const std::string* text = std::any_cast<std::string>(&body);
-  std::string copy;
-  if (!text) {
-    if (const auto* nullable = std::any_cast<Kestrix::BaseGame::Nullable<std::string>>(&body); nullable && *nullable)
-      copy = **nullable;
-    else if (const char* const* raw = std::any_cast<const char*>(&body); raw && *raw)
-      copy = *raw;
-    else
-      return false;
-    text = &copy;
-  }
-  const char* first = text->data();
-  const char* last = first + text->size();
+  auto fits = [&code](int64_t value) {
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    code = static_cast<int32_t>(value);
+    return true;
+  };
+  if (const auto* i = std::any_cast<int32_t>(&body)) return fits(*i);
+  if (const auto* l = std::any_cast<long>(&body)) return fits(*l);
+  if (const auto* ll = std::any_cast<long long>(&body)) return fits(*ll);
+  std::string text;
+  if (const auto* s = std::any_cast<std::string>(&body))
+    text = *s;
+  else if (const auto* nullable = std::any_cast<Kestrix::BaseGame::Nullable<std::string>>(&body); nullable && *nullable)
+    text = **nullable;
+  else if (const char* const* raw = std::any_cast<const char*>(&body); raw && *raw)
+    text = *raw;
+  else
+    return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
   if (first != last && *first == '+') ++first;
   auto [end, error] = std::from_chars(first, last, code);
   return error == std::errc() && end == last && first != last;
@@ -500,18 +509,36 @@ engine::Routine FlowManager::LoadEpisodeFromDisk(std::shared_ptr<EpisodeInfo> ep
 
 void FlowManager::UnloadCurrentEpisode() {
   engine::Log::Info("FlowManager:UnloadCurrentEpisode");
-  if (m_CurrentStory) {
-    AssetManager* assets = AssetManager::Instance();
-    assets->UnloadStoryObject();
-    assets->UnloadStoryAssetInfo();
-    assets->UnloadMiniGame();
-    assets->UnloadSecretScene();
-    // The characters and the location the episode loaded go with it too, or
-    // their bundles would stay referenced after the return to the title.
-    assets->UnloadCharacters();
-    assets->UnloadBackground();
-  }
+  if (m_CurrentStory) ReleaseEpisodeAssets();
   m_CurrentLevel.reset();
+}
+
+void FlowManager::ReleaseEpisodeAssets() {
+  AssetManager* assets = AssetManager::Instance();
+  assets->UnloadStoryObject();
+  assets->UnloadStoryAssetInfo();
+  assets->UnloadMiniGame();
+  assets->UnloadSecretScene();
+  // The characters and the location the episode loaded go with it too, or
+  // their bundles would stay referenced after the return to the title.
+  assets->UnloadCharacters();
+  assets->UnloadBackground();
+}
+
+// The asset loads a stopped episode load had started run on in the cache and
+// land after the return; once they are done they are released too, unless an
+// episode is loading or playing again by then.
+engine::Routine FlowManager::ReleaseLateEpisodeLoads() {
+  const char* keys[] = {AssetManager::ACTIVE_STORY_INFO, AssetManager::ACTIVE_STORY_OBJECT,
+                        AssetManager::ACTIVE_BG_DATA, AssetManager::ACTIVE_BG_TEXTURE_DATA};
+  auto loading = [&keys] {
+    for (const char* key : keys)
+      if (Framework::LoadManager::Instance()->IsLoading(key)) return true;
+    return false;
+  };
+  for (int frame = 0; frame < 600 && loading(); ++frame) co_await engine::NextFrame{};
+  co_await engine::NextFrame{};
+  if (!m_LoadRoutine.IsRunning() && !m_CurrentStory) ReleaseEpisodeAssets();
 }
 
 // Loading progress.
@@ -543,8 +570,12 @@ void FlowManager::GoHome(float delay) {
     return;
   }
   m_GoHomePending = true;
-  // An episode still loading stops here, so nothing of it is added afterwards.
-  if (m_LoadRoutine.IsRunning()) StopRoutine(m_LoadRoutine);
+  // An episode still loading stops here, so nothing of it is added afterwards;
+  // what it already took goes with the return.
+  if (m_LoadRoutine.IsRunning()) {
+    StopRoutine(m_LoadRoutine);
+    m_StoppedLoad = true;
+  }
   m_LoadRoutine = engine::RoutineHandle();
   if (delay <= 0) {
     GoHomeNow();
@@ -562,11 +593,14 @@ void FlowManager::GoHome(float delay) {
 void FlowManager::ReloadGame() { GoHome(1); }
 
 void FlowManager::GoHomeNow() {
-  if (m_LoadRoutine.IsRunning()) StopRoutine(m_LoadRoutine);
   try {
     engine::Log::Info("GoHome");
     UI::UILoadingView::Hide();
     if (auto* waiting = UI::UIWaittingView::Instance()) waiting->Close();
+    if (std::exchange(m_StoppedLoad, false) && !m_CurrentStory) {
+      ReleaseEpisodeAssets();
+      StartRoutine(ReleaseLateEpisodeLoads());
+    }
     UnloadCurrentEpisode();
     GameAudioManager::Instance()->StopAll();
     Player::Instance()->UnloadPlayer();

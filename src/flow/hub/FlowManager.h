@@ -138,6 +138,8 @@ class FlowManager : public Framework::Utils::Singleton<FlowManager> {
   engine::Routine LoadEpisodeFromDisk(std::shared_ptr<EpisodeInfo> episode,
                                       std::shared_ptr<LnF::Game::Data::PlayerProgressionProxy> save);
   void GoHomeNow();
+  void ReleaseEpisodeAssets();
+  engine::Routine ReleaseLateEpisodeLoads();
   // The shared error alert; while a shown one waits for its button, further
   // outages are dropped.
   void ShowErrorAlert(int32_t code, RetryAction onButton);
@@ -149,6 +151,7 @@ class FlowManager : public Framework::Utils::Singleton<FlowManager> {
   bool m_LoadingError = false;
   bool m_isInitialized = false;
   bool m_GoHomePending = false;
+  bool m_StoppedLoad = false;
   bool m_CriticalAlertShown = false;
   engine::RoutineHandle m_LoadRoutine;
   engine::Handle<engine::GameObject> m_EventSystem;

@@ -42,6 +42,8 @@
 #include "game/facade/FacadeServices.h"
 #include "game/facade/RemoteManager.h"
 #include "game/save/GameConfigLoader.h"
+#include "foundation/errors/GameActionExceptionCode.h"
+#include "foundation/errors/SessionServiceExceptionCode.h"
 #include "game/replayactions/story/SetPetName.h"
 #include "game/shell/GameGlobalConfigManager.h"
 #include "game/shell/Player.h"
@@ -50,6 +52,7 @@
 #include "resources/game/AssetBundleManager.h"
 #include "resources/game/GameReourceExtensions.h"
 #include "server/GameServer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "stage/background/Background.h"
 #include "story/commands/Command.h"
 #include "story/commands/CommandCatalogue.h"
@@ -383,6 +386,41 @@ TEST_F(FlowTest, SessionExpiryGoesHomeSilentlyAndTheNextSessionReachesTheServer)
   EXPECT_FALSE(task->Value().HasError()) << task->Value().ErrorCode();
 }
 
+// The server's fatal answers reach the hub through the worker, which enters
+// its error mode after telling: the next session must still send.
+TEST_F(FlowTest, AServerFatalAnswerEndsTheSessionAndTheNextOneSends) {
+  using Kestrix::BaseGame::GameActionExceptionCode;
+  using Kestrix::BaseGame::SessionServiceExceptionCode;
+  struct Case {
+    const char* name;
+    int32_t code;
+    bool alert;
+  };
+  for (const Case& c : {Case{"session expired", static_cast<int32_t>(SessionServiceExceptionCode::SessionExpired), false},
+                        Case{"configuration mismatched",
+                             static_cast<int32_t>(GameActionExceptionCode::GameConfigMismatched), true}}) {
+    SCOPED_TRACE(c.name);
+    if (playerLoads == 0) LoggedIn();
+    const int loads = playerLoads;
+    const size_t alerts = Alerts().size();
+    server->Faults().AddItemFault({c.code, std::string("SetPetName")});
+    auto refused = RemoteManager::Instance()->RunReplayAction(
+        std::make_shared<LnF::ReplayActions::SetPetName>("Biscuit"), false);
+    if (c.alert) {
+      ASSERT_TRUE(FramesUntil([&] { return Alerts().size() > alerts; }));
+      EXPECT_NE(Alerts().back().find(" " + std::to_string(c.code)), std::string::npos) << Alerts().back();
+      PressAlert();
+    }
+    ASSERT_TRUE(FramesUntil([&] { return playerLoads > loads; })) << "no new login";
+    EXPECT_EQ(Alerts().size(), alerts + (c.alert ? 1 : 0));
+    Seconds(1);
+    auto task = RemoteManager::Instance()->RunReplayAction(
+        std::make_shared<LnF::ReplayActions::SetPetName>("Marlin"), false);
+    ASSERT_TRUE(FramesUntil([&] { return task->Finished(); }));
+    EXPECT_FALSE(task->Value().HasError()) << task->Value().ErrorCode();
+  }
+}
+
 TEST_F(FlowTest, TwoCriticalMessagesInOneFrameShowOneAlertAndStartOneLogin) {
   LoggedIn();
   const size_t logins = Count("FlowManager:RunLoginAction");
@@ -414,7 +452,11 @@ TEST_F(FlowTest, TheAlertShowsTheBodysCodeOrCriticalError) {
                                    {"trailing", std::string("12x"), 1441795},
                                    {"empty", std::string(""), 1441795},
                                    {"too big", std::string("99999999999"), 1441795},
-                                   {"no body", std::any(), 1441795}};
+                                   {"no body", std::any(), 1441795},
+                                   // The worker's fatal codes come as numbers.
+                                   {"number", std::any(int32_t{1441797}), 1441797},
+                                   {"wide number", std::any(int64_t{1441797}), 1441797},
+                                   {"wide out of range", std::any(int64_t{1} << 40), 1441795}};
   for (const Case& c : cases) {
     const size_t before = Alerts().size();
     RemoteManager::SendMessageCommand("PreHandleError", c.body);
@@ -440,6 +482,9 @@ TEST_F(FlowTest, AFreshPlayersEpisodeLoadsAlongTheRoad) {
   EXPECT_TRUE(SceneLoaded(FlowManager::EpisodeLoadScene));
   // No tap: the screen goes 3 s after the progression reached 1.
   ASSERT_TRUE(FramesUntil([&] { return hub->loadEpisodeProgression == 1; }));
+  // Started fresh, the stage shows no background until the Location command runs.
+  ASSERT_NE(Framework::Background::instance(), nullptr);
+  EXPECT_EQ(Framework::Background::instance()->sprite()->sprite(), nullptr);
   Seconds(2.5);
   EXPECT_TRUE(SceneLoaded(FlowManager::EpisodeLoadScene));
   ASSERT_TRUE(FramesUntil([&] { return PlayingStory() != nullptr; }, 60));
@@ -468,7 +513,8 @@ TEST_F(FlowTest, AResumedPlayerSeesTheSavedBackgroundBeforeTheStory) {
   EXPECT_GE(AssetBundleManager::ReferenceCountOf("background_bg_pier_dawn"), 1);
   Framework::Background* background = Framework::Background::instance();
   ASSERT_NE(background, nullptr);
-  EXPECT_TRUE(background->gameObject()->activeInHierarchy());
+  ASSERT_NE(background->sprite(), nullptr);
+  EXPECT_NE(background->sprite()->sprite(), nullptr) << "shown before the story";
   // A tap while the progression is 1 dismisses the screen at the next frame.
   hub->waitForClick = true;
   Frame();
@@ -480,6 +526,7 @@ TEST_F(FlowTest, AResumedPlayerSeesTheSavedBackgroundBeforeTheStory) {
 
 TEST_F(FlowTest, GoHomeDuringALoadStopsIt) {
   LoggedIn();
+  const auto before = BundleCounts();
   hub->LoadEpisode(FirstEpisode());
   hub->LoadEpisode(FirstEpisode());
   EXPECT_EQ(Count("an episode is already loading"), 1u);
@@ -490,6 +537,19 @@ TEST_F(FlowTest, GoHomeDuringALoadStopsIt) {
   Seconds(6);
   EXPECT_FALSE(SceneLoaded(FlowManager::GameScene));
   EXPECT_EQ(hub->currentStory(), nullptr);
+  EXPECT_EQ(BundleCounts(), before);
+}
+
+TEST_F(FlowTest, GoHomeInTheMiddleOfTheAssetLoadsReleasesWhatTheyTook) {
+  LoggedIn();
+  const auto before = BundleCounts();
+  hub->LoadEpisode(FirstEpisode());
+  ASSERT_TRUE(FramesUntil([&] { return AssetBundleManager::ReferenceCountOf("s01e01") > before.at("s01e01"); }));
+  ASSERT_TRUE(hub->isLoadingEpisode());
+  hub->GoHome(0);
+  Seconds(6);
+  EXPECT_FALSE(SceneLoaded(FlowManager::GameScene));
+  EXPECT_EQ(BundleCounts(), before);
 }
 
 TEST_F(FlowTest, GoHomeNowActsInsideTheCallAndLaterAfterItsDelay) {
