@@ -346,12 +346,24 @@ TEST_F(FlowTest, LoginSendsTheGamesArgumentsAndLoadsThePlayer) {
   // The exception reporter knows the session.
   EXPECT_EQ(Kestrix::ClientSDK::PendrixClient::ProfileId(), *RemoteManager::Instance()->DataContext()->ProfileId);
   EXPECT_FALSE(Kestrix::ClientSDK::PendrixClient::SessionId().empty());
-  // A second load reuses the service and the configuration.
+  // A new player's daily refill is due at once.
+  auto refills = [&] {
+    size_t n = 0;
+    for (const auto& batch : http->BodiesTo("/action")) n += batch.find("\"RefillDailyEnergy\"") != std::string::npos;
+    return n;
+  };
+  ASSERT_TRUE(FramesUntil([&] { return refills() == 1; }));
+  EXPECT_TRUE(Lanternfall::Data::DataCenter::Instance().IsNeedDailyRewardClaimedShow());
+  Seconds(3);
+
+  // A second load reuses the service and the configuration; the refill is not due again.
   auto* service = RemoteManager::Instance()->RemoteService().get();
   hub->RestartGame();
   ASSERT_TRUE(FramesUntil([&] { return playerLoads == 2; }));
   EXPECT_EQ(RemoteManager::Instance()->RemoteService().get(), service);
   EXPECT_EQ(http->BodiesTo("/login2").size(), 2u);
+  Seconds(3);
+  EXPECT_EQ(refills(), 1u);
 }
 
 TEST_F(FlowTest, AFailedLoginShowsTheAlertWhoseButtonGoesBackAndLogsInAgain) {
@@ -499,6 +511,18 @@ TEST_F(FlowTest, AFreshPlayersEpisodeLoadsAlongTheRoad) {
   hub->LoadEpisode(std::shared_ptr<EpisodeInfo>());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "without an episode"));
   EXPECT_EQ(hub->currentLevel()->season, 1);
+}
+
+// The chapter switch of the player shell reaches the hub through the host it installed.
+TEST_F(FlowTest, ThePlayerShellLoadsEpisodesThroughTheHub) {
+  LoggedIn();
+  Lanternfall::Player::Instance()->EpisodeLoading(99);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "without an episode"));
+  EXPECT_FALSE(hub->isLoadingEpisode());
+  Lanternfall::Player::Instance()->EpisodeLoading(1);
+  ASSERT_TRUE(hub->isLoadingEpisode());
+  ASSERT_TRUE(FramesUntil([&] { return PlayingStory() != nullptr; }));
+  EXPECT_EQ(hub->currentLevel()->episode, 1);
 }
 
 TEST_F(FlowTest, AResumedPlayerSeesTheSavedBackgroundBeforeTheStory) {
