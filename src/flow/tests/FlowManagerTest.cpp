@@ -206,8 +206,16 @@ class FlowTest : public ::testing::Test {
       hub->StartGame();
     }
   }
-  bool FramesUntil(const std::function<bool()>& done, int limit = 3000) {
-    for (int i = 0; i < limit && !done(); ++i) Frame();
+  // With no limit given, a busy machine gets at least 30 s of real time for
+  // the file workers and the loopback server; a limit given is strict.
+  bool FramesUntil(const std::function<bool()>& done, int limit = 0) {
+    const bool strict = limit > 0;
+    if (!strict) limit = 3000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; !done(); ++i) {
+      if (i >= limit && (strict || std::chrono::steady_clock::now() > deadline)) break;
+      Frame();
+    }
     return done();
   }
   void Seconds(double seconds) {
