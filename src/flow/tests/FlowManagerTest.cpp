@@ -125,6 +125,8 @@ class FlowTest : public ::testing::Test {
     for (const char* folder : {"settings", "localization"})
       fs::copy(kSource / "content" / folder, readOnly.path() / "content" / folder, fs::copy_options::recursive);
     engine::DataFolders::SetReadOnlyData(readOnly.path());
+    // Each run extracts into a cache of its own: parallel runs share no folder.
+    engine::DataFolders::SetTemporaryCache(cache.path());
     engine::Log::SetEnabled(getenv("FLOW_LOG") != nullptr);
     engine::PlayerPrefs::Reload();
     engine::PlayerPrefs::SetString("lang", "en");
@@ -177,6 +179,9 @@ class FlowTest : public ::testing::Test {
     FlowManager::SetTitleReset(nullptr);
     ResetStatics();
     engine::PlayerPrefs::Reload();
+    engine::DataFolders::SetPersistent({});
+    engine::DataFolders::SetTemporaryCache({});
+    engine::DataFolders::SetReadOnlyData({});
     engine::Log::SetEnabled(true);
   }
 
@@ -262,6 +267,7 @@ class FlowTest : public ::testing::Test {
   engine::test::TempDir client;
   engine::test::TempDir serverData;
   engine::test::TempDir readOnly;
+  engine::test::TempDir cache;
   engine::test::LogCapture log;
   std::unique_ptr<engine::Engine> runtime;
   std::unique_ptr<LnF::Server::GameServer> server;
