@@ -64,10 +64,10 @@ std::filesystem::path MirrorComparison::FindSaveFolder(const std::filesystem::pa
 }
 
 MirrorReport MirrorComparison::Compare(const std::filesystem::path& saveFolder,
-                                       const LnF::Server::ServerProfileRecord& held,
+                                       const LnF::Server::ServerProfileRecord& heldProfile,
                                        const LnF::Server::ServerProfileRecord* stored) {
   MirrorReport report;
-  const auto server = ProxyLines(held);
+  const auto server = ProxyLines(heldProfile);
   if (server.empty()) report.differences.push_back("the server's profile holds no player data");
   if (stored) {
     const auto file = ProxyLines(*stored);
@@ -92,6 +92,11 @@ MirrorReport MirrorComparison::Compare(const std::filesystem::path& saveFolder,
     if (entry.path().extension() == ".json") mirrored.insert(entry.path().stem().string());
   for (const auto& [key, line] : server) {
     const auto path = saveFolder / (key + ".json");
+    const auto* held = heldProfile.gameData->gameDataList->Find(key);
+    if (!held || !*held) {
+      report.differences.push_back(key + ": the server holds none");
+      continue;
+    }
     if (!mirrored.count(key)) {
       report.differences.push_back(key + ": no mirror file " + path.string());
       continue;
@@ -99,11 +104,16 @@ MirrorReport MirrorComparison::Compare(const std::filesystem::path& saveFolder,
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
+    // As the game reads its mirror back: a list written as none is left out
+    // of the file and reads back as the record's default.
     std::string client;
     try {
-      client = JsonValue::Parse(text.str()).ToString(false);
+      std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> record;
+      Kestrix::BaseGame::SerializableDataLibrary::Instance()->SerializeFromJsonString(
+          text.str(), typeid(**held), record);
+      client = RecordLine(record.get());
     } catch (const std::exception& e) {
-      report.differences.push_back(key + ": the mirror file is not JSON: " + e.what());
+      report.differences.push_back(key + ": the mirror file is not a record: " + e.what());
       continue;
     }
     if (client != line) report.differences.push_back(key + ": the client's mirror holds\n  " + client + "\nthe server holds\n  " + line);

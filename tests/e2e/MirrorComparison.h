@@ -2,7 +2,7 @@
 // The three copies of a player's data after a run: the game's local mirror
 // ("Save/<key>.json" in its data folder), the server's profile as it holds
 // it, and the profile's stored file. Each proxy is compared in the one-line
-// JSON form of its record.
+// JSON form of its record, the mirror's as the game reads its files back.
 #include <filesystem>
 #include <map>
 #include <set>

@@ -94,13 +94,17 @@ struct Read {
 std::vector<Read> LinesRead(const GameRun& run) {
   std::vector<Read> reads;
   std::string episode;
+  // A drop after a pick pays for the choice, not for the line before it.
+  bool afterLine = false;
   for (const auto& event : run.events) {
     if (event.kind == Kind::Episode) episode = event.episodeId;
+    if (event.kind == Kind::Choice || event.kind == Kind::Pick) afterLine = false;
     if (event.kind == Kind::Line) {
       const KeyLine* known = Script().Find(episode, event.speaker, event.text);
       reads.push_back({known ? *known : KeyLine{episode, 0, event.speaker, event.text}});
+      afterLine = true;
     }
-    if (event.kind == Kind::Energy && event.after < event.before && !reads.empty()) reads.back().charged = true;
+    if (event.kind == Kind::Energy && event.after < event.before && afterLine) reads.back().charged = true;
   }
   return reads;
 }
@@ -131,6 +135,17 @@ size_t FirstUnread(const std::vector<KeyLine>& path, const PlayerProgression& pr
   for (size_t i = 0; i < path.size(); ++i)
     if (Script().CommandOrder(path[i].episodeId, path[i].commandId) >= next) return i;
   return path.size();
+}
+
+// The picks of the path's choices the progression has not passed yet: what a
+// resumed game is told to take.
+Picks RemainingPicks(const SeasonPath& path, const PlayerProgression& progression) {
+  const std::string episode = Script().EpisodeIds().at(static_cast<size_t>(progression.currentEpisode - 1));
+  const int64_t next = Script().CommandOrder(episode, progression.currentCommandId);
+  Picks picks;
+  for (const auto& choice : path.choices)
+    if (Script().CommandOrder(choice.episodeId, choice.commandId) >= next) picks.push_back(choice.pick);
+  return picks;
 }
 
 // The energy events follow each other: every one starts where the last ended.
@@ -261,7 +276,7 @@ TEST_F(SeasonRunTest, OutOfEnergyThenTheDailyRefillTheNextMorning) {
     save->currentEnergy = 2 * cost + cost / 2;
     save->currentBonusEnergy = 0;
   });
-  const GameRun low = player.Play(kPathA);
+  const GameRun low = player.Play(RemainingPicks(path, *player.Progression()));
   ASSERT_EQ(low.exitCode, 0) << low.Transcript();
   EXPECT_EQ(low.Count(Kind::OutOfEnergy), 1u) << low.Transcript();
   EXPECT_EQ(low.Count(Kind::End), 0u);
@@ -290,7 +305,7 @@ TEST_F(SeasonRunTest, OutOfEnergyThenTheDailyRefillTheNextMorning) {
   const int64_t nextRefill = timegm(&day);
   player.server.SetNow(morning);
 
-  const GameRun refilled = player.Play(kPathA);
+  const GameRun refilled = player.Play(RemainingPicks(path, *player.Progression()));
   ASSERT_TRUE(refilled.CleanEnd()) << refilled.Transcript();
   EXPECT_EQ(refilled.Count(Kind::OutOfEnergy), 0u);
   EXPECT_EQ(EpisodeIds(refilled, Kind::End), std::vector<std::string>{"S01E02"});
@@ -345,7 +360,7 @@ TEST_F(SeasonRunTest, AGameKilledInTheMiddleOfAnEpisodeResumesAtTheServersProgre
     const size_t unread = FirstUnread(path.lines, *progression);
     EXPECT_LE(unread, shown.size()) << "the server is never ahead of the lines shown";
 
-    const GameRun resumed = player.Play(kPathA);
+    const GameRun resumed = player.Play(RemainingPicks(path, *progression));
     ASSERT_TRUE(resumed.CleanEnd()) << resumed.Transcript();
     const auto reads = LinesRead(resumed);
     // It goes on at or before the server's first unread line; lines shown again cost nothing.
