@@ -416,5 +416,21 @@ TEST_F(SeasonRunTest, TheSeasonUnderServerFaultsConvergesToTheSameState) {
   }
 }
 
+TEST_F(SeasonRunTest, ALoginRefusedAtTheTitleIsTriedAgain) {
+  using LnF::Server::Fault;
+  using LnF::Server::FaultKind;
+  const Reference& clean = CleanRun(kPathA);
+  Player player;
+  // Refused before the server saw it, then answered but the answer lost.
+  player.server.Faults().Add({FaultKind::Status500, "/login2", false});
+  player.server.Faults().Add({FaultKind::DropConnection, "/login2", true});
+  const GameRun run = player.Play(kPathA);
+  ASSERT_TRUE(run.CleanEnd()) << run.Transcript();
+  EXPECT_EQ(player.server.Faults().Pending(), 0u);
+  EXPECT_EQ(Show(Lines(LinesRead(run))), Show(Script().Walk(kPathA).lines));
+  EXPECT_EQ(player.Proxies(), clean.proxies);
+  EXPECT_TRUE(player.Mirror().Equal()) << player.Mirror().Text();
+}
+
 }  // namespace
 }  // namespace e2e
