@@ -8,6 +8,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/testing/UIFactory.h"
 #include "engine/ui/text/Label.h"
+#include "localization/manager/LocalizableString.h"
 #include "ui/core/UIEventTrigger.h"
 #include "ui/dialogs/UIAlertView.h"
 #include "ui/dialogs/UIConfirmView.h"
@@ -17,6 +18,7 @@
 #include "ui/overlays/UILoadingView.h"
 #include "ui/overlays/UIWaittingView.h"
 #include "ui/popups/UIPopUp.h"
+#include "ui/screens/EndEpisodeView.h"
 
 namespace Lanternfall::UI {
 
@@ -136,6 +138,18 @@ UIEnergyAlertView* DialogTemplates::BuildEnergyAlertView() {
   view->contentLabel = content;
   view->energyLabel = energy;
   view->buttonTextLabel = ButtonLabel(button);
+  BindClick<UIOneButtonView>(button, view, "OnButtonClicked", &UIOneButtonView::OnButtonClicked);
+  return view;
+}
+
+EndEpisodeView* DialogTemplates::BuildEndEpisodeView() {
+  GameObject* root = nullptr;
+  Transform* panel = DialogRoot("EndEpisodeView", kDialogSortingOrder, root);
+  ContentLabel(panel, "Title", 110, {560, 50})->SetText(Framework::LocalizableString("END_EPISODE_TITLE").localized());
+  ContentLabel(panel, "Content", 30, {560, 100})->SetText(Framework::LocalizableString("END_EPISODE_CONTENT").localized());
+  Button* button = PlacedButton("Button", panel, {0, -100});
+  ButtonLabel(button)->SetText(Framework::LocalizableString("END_EPISODE_BUTTON").localized());
+  auto* view = AttachView<EndEpisodeView>(root);
   BindClick<UIOneButtonView>(button, view, "OnButtonClicked", &UIOneButtonView::OnButtonClicked);
   return view;
 }
