@@ -31,26 +31,29 @@ void EpisodeLoadingView::RemapReferences(const engine::CloneMap& map) {
 }
 
 void EpisodeLoadingView::Awake() {
-  IScreenFlow* flow = ScreenFlow::Current();
+  std::shared_ptr<IScreenFlow> flow = ScreenFlow::Shared();
   if (flow) {
-    networkErrorToken_ = flow->AddNetworkErrorHandler([this](IScreenFlow::RetryAction retry) { OnNetworkError(retry); });
-    loadingErrorToken_ = flow->AddLoadingErrorHandler([this](IScreenFlow::RetryAction retry) { OnLoadingError(retry); });
-    subscribed_ = true;
+    engine::Handle<EpisodeLoadingView> self(this);
+    networkErrorToken_ = flow->AddNetworkErrorHandler([self](IScreenFlow::RetryAction retry) {
+      if (EpisodeLoadingView* view = self.Get()) view->OnNetworkError(retry);
+    });
+    loadingErrorToken_ = flow->AddLoadingErrorHandler([self](IScreenFlow::RetryAction retry) {
+      if (EpisodeLoadingView* view = self.Get()) view->OnLoadingError(retry);
+    });
+    subscribedTo_ = flow;
   }
   if (engine::GameObject* completed = loadingCompletedShow.Get()) completed->SetActive(false);
   SetInfo(flow ? flow->currentLevel() : nullptr, flow);
 }
 
 void EpisodeLoadingView::OnDestroy() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (IScreenFlow* flow = ScreenFlow::Current()) {
-    flow->RemoveNetworkErrorHandler(networkErrorToken_);
-    flow->RemoveLoadingErrorHandler(loadingErrorToken_);
-  }
+  std::shared_ptr<IScreenFlow> flow = std::move(subscribedTo_);
+  if (!flow) return;
+  flow->RemoveNetworkErrorHandler(networkErrorToken_);
+  flow->RemoveLoadingErrorHandler(loadingErrorToken_);
 }
 
-void EpisodeLoadingView::SetInfo(const EpisodeInfo* episodeInfo, IScreenFlow* flowManager) {
+void EpisodeLoadingView::SetInfo(const EpisodeInfo* episodeInfo, std::shared_ptr<IScreenFlow> flowManager) {
   if (episodeInfo) {
     if (engine::Label* title = episodeTitle.Get()) title->SetText(Localized(episodeInfo->title.value_or("")));
     if (episodeInfo->sideEpisode) {
@@ -64,11 +67,11 @@ void EpisodeLoadingView::SetInfo(const EpisodeInfo* episodeInfo, IScreenFlow* fl
       }
     }
   }
-  StartRoutine(Progress(flowManager));
+  StartRoutine(Progress(std::move(flowManager)));
   Lanternfall::Data::DataCenter::Instance().GetDataPlayer().OnUnlockSecretScene();
 }
 
-engine::Routine EpisodeLoadingView::Progress(IScreenFlow* flowManager) {
+engine::Routine EpisodeLoadingView::Progress(std::shared_ptr<IScreenFlow> flowManager) {
   while (true) {
     const float progress = flowManager ? flowManager->loadEpisodeProgression() : 0.0f;
     if (engine::Label* text = loadingText.Get()) {

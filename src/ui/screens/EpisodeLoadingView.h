@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/CloneMap.h"
@@ -23,7 +24,7 @@ class EpisodeLoadingView : public engine::Component {
   EpisodeLoadingView(const EpisodeLoadingView&) = default;
 
   // Fills the labels and starts following the progress.
-  void SetInfo(const EpisodeInfo* episodeInfo, IScreenFlow* flowManager);
+  void SetInfo(const EpisodeInfo* episodeInfo, std::shared_ptr<IScreenFlow> flowManager);
   // Taken only once loading is complete, and only once.
   void OnLoadingClick();
   void OnNetworkError(IScreenFlow::RetryAction retry);
@@ -55,12 +56,13 @@ class EpisodeLoadingView : public engine::Component {
   void OnDestroy() override;
 
  private:
-  engine::Routine Progress(IScreenFlow* flowManager);
+  engine::Routine Progress(std::shared_ptr<IScreenFlow> flowManager);
   void GoHomeSoon();
 
+  // The hub the handlers went to, so they are taken back from the same one.
+  std::shared_ptr<IScreenFlow> subscribedTo_;
   IScreenFlow::Token networkErrorToken_ = 0;
   IScreenFlow::Token loadingErrorToken_ = 0;
-  bool subscribed_ = false;
 };
 
 }  // namespace Lanternfall::UI

@@ -8,15 +8,7 @@
 
 namespace Lanternfall::UI {
 
-MenuView* MenuView::GetView() {
-  if (MenuView* view = m_ActiveMenuView.Get()) return view;
-  if (auto* found = engine::Object::FindObjectOfType<MenuView>()) {
-    m_ActiveMenuView = found;
-    return found;
-  }
-  m_ActiveMenuView = ScreenResources::InstantiateHidden<MenuView>(kResourceName);
-  return m_ActiveMenuView.Get();
-}
+MenuView* MenuView::GetView() { return ScreenResources::FindOrInstantiate(m_ActiveMenuView, kResourceName); }
 
 void MenuView::Awake() {
   m_ActiveMenuView = this;

@@ -13,15 +13,7 @@
 
 namespace Lanternfall::UI {
 
-PauseView* PauseView::GetView() {
-  if (PauseView* view = m_ActivePauseView.Get()) return view;
-  if (auto* found = engine::Object::FindObjectOfType<PauseView>()) {
-    m_ActivePauseView = found;
-    return found;
-  }
-  m_ActivePauseView = ScreenResources::InstantiateHidden<PauseView>(kResourceName);
-  return m_ActivePauseView.Get();
-}
+PauseView* PauseView::GetView() { return ScreenResources::FindOrInstantiate(m_ActivePauseView, kResourceName); }
 
 void PauseView::Awake() {
   isPaused_ = false;

@@ -10,6 +10,8 @@ class ScreenFlow {
  public:
   // Null until the hub is installed (main thread only).
   static IScreenFlow* Current() { return current().get(); }
+  // The same, kept alive by whoever holds it.
+  static std::shared_ptr<IScreenFlow> Shared() { return current(); }
   static void Install(std::shared_ptr<IScreenFlow> flow) { current() = std::move(flow); }
 
  private:

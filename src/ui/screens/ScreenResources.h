@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace Lanternfall::UI {
 
@@ -17,6 +19,16 @@ class ScreenResources {
   static T* InstantiateHidden(const std::string& name) {
     engine::GameObject* copy = InstantiateHidden(name);
     return copy ? copy->GetComponentInChildren<T>(true) : nullptr;
+  }
+
+  // The kept view, else an active one in the loaded scenes, else a hidden
+  // copy of the template; kept in cache. Null when none of them exists.
+  template <class T>
+  static T* FindOrInstantiate(engine::Handle<T>& cache, const std::string& name) {
+    if (T* view = cache.Get()) return view;
+    cache = engine::Object::FindObjectOfType<T>();
+    if (!cache) cache = InstantiateHidden<T>(name);
+    return cache.Get();
   }
 };
 
