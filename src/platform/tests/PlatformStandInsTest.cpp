@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/device/Log.h"
+#include "engine/tests/TestSupport.h"
 #include "engine/ui/testing/ScreenHarness.h"
 #include "platform/analytics/Pollex.h"
 #include "platform/kits/AdvertKitStandIn.h"
 #include "platform/purchase/AdsManager.h"
 #include "platform/purchase/IAP.h"
+#include "platform/services/AdvertisingIdentifier.h"
 #include "platform/services/VantServicesUtility.h"
 #include "platform/social/DeepLinkManager.h"
 #include "platform/social/MyReferralCode.h"
@@ -100,6 +104,36 @@ TEST_F(PlatformStandInsTest, CustomEventsAreDroppedBeforeTheAnalyticsStartAndQue
   for (const auto& e : keeper.queuedEvents()) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"loadingtimestart", "mobile.start"}));
   EXPECT_EQ(keeper.queuedEvents().front().data.ToString(), R"({"connecttype":"Wifi"})");
+}
+
+TEST_F(PlatformStandInsTest, TheAdvertisingIdentifierAnswersLaterWithTheDevicesIdOrAnError) {
+  engine::test::TempDir dir;
+  const struct {
+    const char* facts;
+    const char* identifier;
+    const char* error;
+  } cases[] = {
+      {R"({"advertising_id": "38400000-8cf0-11bd-b23e-10b96e40000d"})", "38400000-8cf0-11bd-b23e-10b96e40000d", ""},
+      {"{}", "", AdvertisingIdentifier::kNoIdentifier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.facts);
+    std::ofstream(dir.path() / "device.json") << c.facts;
+    ASSERT_TRUE(engine::DeviceInfo::Load(dir.path() / "device.json"));
+    int answers = 0;
+    std::string identifier = "unset", error = "unset";
+    AdvertisingIdentifier::Request([&](const std::string& id, bool, const std::string& e) {
+      ++answers;
+      identifier = id;
+      error = e;
+    });
+    EXPECT_EQ(answers, 0) << "never inside the request";
+    h.Step(2);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(identifier, c.identifier);
+    EXPECT_EQ(error, c.error);
+  }
+  engine::DeviceInfo::Reset();
 }
 
 }  // namespace
