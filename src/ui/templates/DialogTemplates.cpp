@@ -15,6 +15,7 @@
 #include "ui/dialogs/UICustomAlertView.h"
 #include "ui/dialogs/UICustomConfirmView.h"
 #include "ui/dialogs/UIEnergyAlertView.h"
+#include "ui/helpers/LocalizedLabel.h"
 #include "ui/overlays/UILoadingView.h"
 #include "ui/overlays/UIWaittingView.h"
 #include "ui/popups/UIPopUp.h"
@@ -145,10 +146,11 @@ UIEnergyAlertView* DialogTemplates::BuildEnergyAlertView() {
 EndEpisodeView* DialogTemplates::BuildEndEpisodeView() {
   GameObject* root = nullptr;
   Transform* panel = DialogRoot("EndEpisodeView", kDialogSortingOrder, root);
-  ContentLabel(panel, "Title", 110, {560, 50})->SetText(Framework::LocalizableString("END_EPISODE_TITLE").localized());
-  ContentLabel(panel, "Content", 30, {560, 100})->SetText(Framework::LocalizableString("END_EPISODE_CONTENT").localized());
+  LocalizedLabel::Attach(ContentLabel(panel, "Title", 110, {560, 50}), Framework::LocalizableString("END_EPISODE_TITLE"));
+  LocalizedLabel::Attach(ContentLabel(panel, "Content", 30, {560, 100}),
+                         Framework::LocalizableString("END_EPISODE_CONTENT"));
   Button* button = PlacedButton("Button", panel, {0, -100});
-  ButtonLabel(button)->SetText(Framework::LocalizableString("END_EPISODE_BUTTON").localized());
+  LocalizedLabel::Attach(ButtonLabel(button), Framework::LocalizableString("END_EPISODE_BUTTON"));
   auto* view = AttachView<EndEpisodeView>(root);
   BindClick<UIOneButtonView>(button, view, "OnButtonClicked", &UIOneButtonView::OnButtonClicked);
   return view;

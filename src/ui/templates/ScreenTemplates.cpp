@@ -19,6 +19,7 @@
 #include "engine/ui/text/Label.h"
 #include "localization/manager/LocalizableString.h"
 #include "stage/services/BuiltinTemplates.h"
+#include "ui/helpers/LocalizedLabel.h"
 #include "ui/screens/EpisodeLoadingView.h"
 #include "ui/screens/LogoPlayer.h"
 #include "ui/screens/MenuView.h"
@@ -45,7 +46,11 @@ const engine::Color kPanelColor{0.15f, 0.15f, 0.2f, 0.95f};
 const engine::Color kBackdropColor{0.05f, 0.06f, 0.1f, 1.0f};
 constexpr float kMenuClipSeconds = 0.25f;
 
-std::string Text(const char* id) { return Framework::LocalizableString(id).localized(); }
+void Localized(engine::Label* label, const char* id) { LocalizedLabel::Attach(label, Framework::LocalizableString(id)); }
+
+void Localized(Button* button, const char* id) {
+  Localized(button->gameObject()->GetComponentInChildren<Label>(true), id);
+}
 
 // An inactive root canvas: nothing below it wakes while it is being built
 // (or while it is a template).
@@ -103,7 +108,8 @@ const bool kRegistered = [] {
 
 PauseView* ScreenTemplates::BuildPauseCanvas() {
   GameObject* root = InactiveCanvas(std::string(PauseView::kResourceName) + " (template)", kPauseSortingOrder);
-  Button* menu = UIFactory::CreateButton("MenuButton", root->transform(), Text("MENU_BUTTON"), {140, 56});
+  Button* menu = UIFactory::CreateButton("MenuButton", root->transform(), "", {140, 56});
+  Localized(menu, "MENU_BUTTON");
   menu->rectTransform()->SetAnchors({1, 1}, {1, 1});
   menu->rectTransform()->SetAnchoredPosition({-90, -48});
   auto* view = root->AddComponent<PauseView>();
@@ -118,9 +124,11 @@ MenuView* ScreenTemplates::BuildMenuCanvas() {
   Button* blocker = UIFactory::CreateStretched("Blocker", root->transform())->gameObject()->AddComponent<Button>();
   blocker->gameObject()->AddComponent<engine::EmptyGraphic>();
   RectTransform* panel = UIFactory::CreateImage("Panel", root->transform(), {420, 260}, kPanelColor)->rectTransform();
-  PlacedLabel("Title", panel, Text("MENU_TITLE"), {380, 50}, {0, 85});
-  Button* home = PlacedButton("HomeButton", panel, Text("MENU_HOME"), {300, 60}, {0, 5});
-  Button* close = PlacedButton("CloseButton", panel, Text("MENU_CLOSE"), {300, 60}, {0, -80});
+  Localized(PlacedLabel("Title", panel, "", {380, 50}, {0, 85}), "MENU_TITLE");
+  Button* home = PlacedButton("HomeButton", panel, "", {300, 60}, {0, 5});
+  Localized(home, "MENU_HOME");
+  Button* close = PlacedButton("CloseButton", panel, "", {300, 60}, {0, -80});
+  Localized(close, "MENU_CLOSE");
   auto* animator = panel->gameObject()->AddComponent<engine::Animator>();
   animator->set_runtimeAnimatorController(MenuController());
   auto* view = root->AddComponent<MenuView>();
@@ -148,7 +156,8 @@ EpisodeLoadingView* ScreenTemplates::BuildEpisodeLoadScreen() {
   engine::Slider* slider = UIFactory::CreateSlider("Slider", progress, {600, 20});
   slider->rectTransform()->SetAnchoredPosition({0, -20});
   slider->SetInteractable(false);
-  Label* completed = PlacedLabel("Completed", area, Text("EPISODE_LOADING_TAP"), {600, 40}, {0, -140});
+  Label* completed = PlacedLabel("Completed", area, "", {600, 40}, {0, -140});
+  Localized(completed, "EPISODE_LOADING_TAP");
 
   auto* view = root->AddComponent<EpisodeLoadingView>();
   view->episodeTitle = title;

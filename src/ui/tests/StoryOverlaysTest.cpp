@@ -79,11 +79,11 @@ class StoryOverlaysTest : public DialogTest::DialogFixture {
 };
 
 TEST_F(StoryOverlaysTest, OverlaysAreMadeHiddenFromTheirTemplatesAndFoundAgainAfterTheirSceneGoes) {
-  PauseView* pause = PauseView::GetView();
-  ASSERT_NE(pause, nullptr);
+  engine::Handle<PauseView> pause = PauseView::GetView();
+  ASSERT_TRUE(pause);
   EXPECT_EQ(pause->gameObject()->name(), "PauseCanvas");
   EXPECT_FALSE(pause->gameObject()->activeSelf());
-  EXPECT_EQ(PauseView::GetView(), pause);
+  EXPECT_EQ(PauseView::GetView(), pause.Get());
   MenuView* menu = MenuView::GetView();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->gameObject()->name(), "MenuCanvas");
@@ -94,7 +94,7 @@ TEST_F(StoryOverlaysTest, OverlaysAreMadeHiddenFromTheirTemplatesAndFoundAgainAf
   h.Step();
   PauseView* again = PauseView::GetView();
   ASSERT_NE(again, nullptr);
-  EXPECT_NE(again, pause);
+  EXPECT_FALSE(pause) << "the first overlay went with its scene";
   EXPECT_EQ(again->gameObject()->name(), "PauseCanvas") << "a copy, never the template itself";
 }
 
