@@ -8,4 +8,6 @@ void StoryEndEpisodeView::Show(std::function<void()> onClosed, bool autoClose) {
   EndEpisodeView::Show(std::move(onClosed), autoClose);
 }
 
+bool StoryEndEpisodeView::Exists() const { return EndEpisodeView::instance() != nullptr; }
+
 }  // namespace Lanternfall::UI

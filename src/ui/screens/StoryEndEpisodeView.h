@@ -7,6 +7,7 @@ namespace Lanternfall::UI {
 class StoryEndEpisodeView : public Framework::IEndEpisodeView {
  public:
   void Show(std::function<void()> onClosed, bool autoClose) override;
+  bool Exists() const override;
 };
 
 }  // namespace Lanternfall::UI

@@ -13,6 +13,7 @@ class EndEpisodeViewTest : public DialogTest::DialogFixture {};
 
 TEST_F(EndEpisodeViewTest, WithoutTheViewShowDoesNothing) {
   ASSERT_EQ(EndEpisodeView::instance(), nullptr);
+  EXPECT_FALSE(StoryEndEpisodeView().Exists());
   int runs = 0;
   StoryEndEpisodeView().Show([&runs] { ++runs; }, true);
   EndEpisodeView::Hide();
@@ -24,6 +25,7 @@ TEST_F(EndEpisodeViewTest, WithoutTheViewShowDoesNothing) {
 TEST_F(EndEpisodeViewTest, ButtonAndBackKeyRunTheCallbackAndCloseWhenAutoClosing) {
   EndEpisodeView* view = DialogTemplates::BuildEndEpisodeView();
   h.Step();
+  EXPECT_TRUE(StoryEndEpisodeView().Exists());
   EXPECT_FALSE(h.IsActive("EndEpisodeView"));
   EXPECT_EQ(h.LabelText("EndEpisodeView/Panel/Title"), "To be continued");
 
