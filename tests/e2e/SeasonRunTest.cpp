@@ -397,6 +397,9 @@ TEST_F(SeasonRunTest, TheSeasonUnderServerFaultsConvergesToTheSameState) {
       {"server errors",
        {{FaultKind::Status500, "/action", true}, {FaultKind::Status500, "/action", false},
         {FaultKind::NonJson, "/action", true}, {FaultKind::Status500, "/action", true}}},
+      // At the title: refused before the server saw it, then answered but the answer lost.
+      {"a login refused, then lost",
+       {{FaultKind::Status500, "/login2", false}, {FaultKind::DropConnection, "/login2", true}}},
       {"answers later than the time-out",
        {{FaultKind::Delay, "/action", true, milliseconds(3000)}, {FaultKind::Delay, "/action", false, milliseconds(3000)}}},
   };
@@ -414,22 +417,6 @@ TEST_F(SeasonRunTest, TheSeasonUnderServerFaultsConvergesToTheSameState) {
     EXPECT_EQ(player.Proxies(), clean.proxies);
     EXPECT_TRUE(player.Mirror().Equal()) << player.Mirror().Text();
   }
-}
-
-TEST_F(SeasonRunTest, ALoginRefusedAtTheTitleIsTriedAgain) {
-  using LnF::Server::Fault;
-  using LnF::Server::FaultKind;
-  const Reference& clean = CleanRun(kPathA);
-  Player player;
-  // Refused before the server saw it, then answered but the answer lost.
-  player.server.Faults().Add({FaultKind::Status500, "/login2", false});
-  player.server.Faults().Add({FaultKind::DropConnection, "/login2", true});
-  const GameRun run = player.Play(kPathA);
-  ASSERT_TRUE(run.CleanEnd()) << run.Transcript();
-  EXPECT_EQ(player.server.Faults().Pending(), 0u);
-  EXPECT_EQ(Show(Lines(LinesRead(run))), Show(Script().Walk(kPathA).lines));
-  EXPECT_EQ(player.Proxies(), clean.proxies);
-  EXPECT_TRUE(player.Mirror().Equal()) << player.Mirror().Text();
 }
 
 }  // namespace
