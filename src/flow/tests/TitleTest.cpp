@@ -18,7 +18,9 @@
 #include "engine/device/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/InputSwitch.h"
+#include "engine/ui/testing/UIFactory.h"
 #include "engine/ui/testing/ScreenHarness.h"
 #include "flow/hub/FlowManager.h"
 #include "flow/start/GameStart.h"
@@ -276,6 +278,12 @@ TEST_F(TitleTest, HomeFromTheStoryReturnsToATitleThatLogsInAgainAndTakesTaps) {
   Lanternfall::UI::PauseView* pause = Lanternfall::UI::PauseView::GetView();
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(pause->gameObject()->activeInHierarchy()) << "the story shows its menu button";
+  // The first story of a process makes the event system it keeps; in a test
+  // process an earlier test's story may have been the first.
+  if (!engine::EventSystem::current()) {
+    engine::GameObject* events = engine::UIFactory::CreateEventSystem();
+    engine::Object::DontDestroyOnLoad(events);
+  }
   pause->OnGoBackHome();
   Frame();
   EXPECT_FALSE(engine::InputSwitch::IsInputEnabled());
