@@ -20,11 +20,11 @@ class GameStart : public engine::Component {
   GameStart() = default;
   GameStart(const GameStart&) = default;
 
-  // Builds the start scene (the logo, the client SDK's components over the
-  // given HTTP client, the shared dialogs, the end-of-episode view) on the
-  // running engine; it shows from the next frame on. The caller polls the
-  // HTTP client once per frame.
-  static void Launch(std::shared_ptr<engine::net::IHttpClient> http);
+  // Builds the start scene (the logo, the shared dialogs, the end-of-episode
+  // view and, over http when given, the client SDK's start components the
+  // scenes lack) on the running engine; it shows from the next frame on. The
+  // caller polls the HTTP client once per frame.
+  static void Launch(std::shared_ptr<engine::net::IHttpClient> http = nullptr);
 
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(logoPlayer); }
 
