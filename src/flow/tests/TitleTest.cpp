@@ -234,6 +234,7 @@ TEST_F(TitleTest, OnlyTheFirstTapCountsAndTheEpisodeLoadsFiveSecondsLater) {
   ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetSceneByName(FlowManager::EpisodeLoadScene) != nullptr; }));
   EXPECT_EQ(Lines("FlowManager:LoadEpisode"), 1u);
   EXPECT_EQ(Trackers("game_start"), 1u);
+  EXPECT_EQ(Count("errorCode:"), 0u) << "the early-bird action went through" << LogTail();
   EXPECT_EQ(Lanternfall::Platform::Pollex::Instance().state(), Lanternfall::Platform::Pollex::State::GameStart);
   const auto& level = FlowManager::Instance()->currentLevel();
   ASSERT_NE(level, nullptr);
