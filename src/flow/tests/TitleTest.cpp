@@ -11,6 +11,7 @@
 
 #include "clientsdk/service/RemoteServiceDataContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -266,6 +267,21 @@ TEST_F(TitleTest, FirstLoginTrackerGoesOncePerProfileAndOnlyWithAnIdentifier) {
     if (c.trackers) EXPECT_EQ(engine::PlayerPrefs::GetString(key), "38400000-8cf0-11bd-b23e-10b96e40000d");
     engine::PlayerPrefs::DeleteKey(key);
   }
+}
+
+TEST_F(TitleTest, HomeWhileTheTitleShowsResetsItInPlaceAndLogsInAgain) {
+  UpToTheTitle();
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  engine::Handle<GameOpening> title = Title();
+  FlowManager::Instance()->GoHome(0);
+  EXPECT_FALSE(title->hint->activeSelf());
+  EXPECT_TRUE(title->loading->activeSelf());
+  EXPECT_TRUE(title->loadingBar->gameObject()->activeSelf()) << "the bar starts again";
+  EXPECT_EQ(harness->Click(kTapArea), Tap::Blocked);
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  EXPECT_EQ(Title(), title.Get()) << "the same title, no scene load";
+  EXPECT_EQ(Lines("FlowManager:RestartGame"), 1u);
+  EXPECT_EQ(harness->Click(kTapArea), Tap::Tapped);
 }
 
 TEST_F(TitleTest, HomeFromTheStoryReturnsToATitleThatLogsInAgainAndTakesTaps) {
