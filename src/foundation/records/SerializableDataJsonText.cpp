@@ -179,10 +179,11 @@ class RecordTextReader {
       if (kind == JsonTokenKind::EndObject) break;
       if (kind != JsonTokenKind::PropertyName)
         Fail(std::string("wanted property name, but encountered: ") + JsonTokenKindName(kind));
-      std::string key = reader_.StringValue();
+      std::string_view key = reader_.StringView();
       if (key.empty()) Fail("property name can't be null or empty");
 
-      if (key == SerializableDataLibrary::JsonReservedClassTypeKey) {
+      RecordKeyTable::Hit hit = (current ? current->KeyTable : RecordKeyTable::ReservedOnly()).Find(key);
+      if (hit.kind == RecordKeyTable::KeyKind::ClassType) {
         std::string name = ReadClassName();
         if (name.empty()) continue;
         const GameDataClassHierarchy* named = library_.GetDataClassHierarchy(name);
@@ -195,7 +196,7 @@ class RecordTextReader {
         }
         continue;
       }
-      if (key == SerializableDataLibrary::JsonReservedVersionKey) {
+      if (hit.kind == RecordKeyTable::KeyKind::Version) {
         Next();
         if (reader_.Kind() != JsonTokenKind::Integer || reader_.IntegerOverflow() ||
             detail::ClampToInt32(reader_.IntegerValue()) != reader_.IntegerValue())
@@ -206,15 +207,12 @@ class RecordTextReader {
         if (current->NowVersion() < version) Fail("Version is newer than current class define");
         continue;
       }
-      if (key == SerializableDataLibrary::RevervedIdKey || !current) {
+      if (hit.kind != RecordKeyTable::KeyKind::Member) {
+        // "_id", a key the class does not have, or no class at all.
         SkipReadField();
         continue;
       }
-      const GameDataClassField* field = current->ClassFields.Find(key);
-      if (!field) {
-        SkipReadField();
-        continue;
-      }
+      const GameDataClassField* field = &current->FieldAt(hit.member);
       if (!field->DataFieldAttribute->IsAvailalbe(version)) {
         SkipReadField();
         if (record) field->Accessor->Reset(*record);
@@ -266,7 +264,7 @@ class RecordTextReader {
   std::string ReadClassName() {
     Next();
     switch (reader_.Kind()) {
-      case JsonTokenKind::String: return reader_.StringValue();
+      case JsonTokenKind::String: return std::string(reader_.StringView());
       case JsonTokenKind::Integer:
       case JsonTokenKind::Float:
       case JsonTokenKind::Boolean: return TokenText();
@@ -439,7 +437,7 @@ class RecordTextReader {
     JsonTokenKind kind = reader_.Kind();
     switch (field.ElementKind) {
       case Kind::String:
-        if (kind == JsonTokenKind::String) return reader_.StringValue();
+        if (kind == JsonTokenKind::String) return std::string(reader_.StringView());
         SkipContainer();
         return {};
       case Kind::Int:

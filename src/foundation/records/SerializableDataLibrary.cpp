@@ -113,6 +113,9 @@ void SerializableDataLibrary::LoadGameDataType(const std::shared_ptr<const Class
   entry->BaseTypes = std::move(bases);
   entry->IsRecord = true;
   LoadGameDataFields(*entry, *declaration);
+  std::vector<std::string_view> keys;
+  for (const auto& [key, field] : entry->ClassFields) keys.push_back(key);
+  entry->KeyTable = RecordKeyTable(keys);
   LoadUpgradeDelegates(*entry, *declaration);
   AddHierachyType(std::move(entry), declaration->QualifiedName());
 }
