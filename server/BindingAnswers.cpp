@@ -44,15 +44,15 @@ bool Holds(ServerProfileRecord& profile, AccountServicePlatform platform, const 
   return account && account->tokenDigest == digest;
 }
 
-// The profile the account is bound to: the batch's own working copy, or a
-// copy of another stored profile; null when the account is bound to none.
+// The profile the account is bound to: the batch's own working copy, or the
+// stored record of another profile; null when the account is bound to none.
 std::shared_ptr<ServerProfileRecord> OwnerOf(ActionCall& call, AccountServicePlatform platform,
                                              const std::string& digest, bool& own) {
   own = Holds(call.profile, platform, digest);
   if (own) return nullptr;
   for (const auto& id : call.service.Store().ProfileIds()) {
     if (id == call.profile.profileId) continue;
-    auto other = call.service.Store().FindById(id);
+    auto other = call.service.Store().ReadStored(id);
     if (other && Holds(*other, platform, digest)) return other;
   }
   return nullptr;
@@ -99,11 +99,15 @@ Result BindBlank(ActionCall& call, PlatformBindBlankAction& action) {
   if (owner) {
     // Bound to another profile: moved only when the player asked for it.
     if (!action.UnBindPreviousProfile) return reply;
-    auto& theirs = AccountsOf(*owner);
-    std::erase_if(theirs, [&](const auto& account) {
-      return account && account->platform == action.AccountServicePlatform && account->tokenDigest == digest;
-    });
-    call.service.StoreAfterBatch(owner);
+    // Changed after the batch, under the other profile's own lock.
+    if (call.afterBatch && owner->profileId) {
+      const auto platform = action.AccountServicePlatform;
+      call.afterBatch->emplace_back(*owner->profileId, [platform, digest](ServerProfileRecord& profile) {
+        std::erase_if(AccountsOf(profile), [&](const auto& account) {
+          return account && account->platform == platform && account->tokenDigest == digest;
+        });
+      });
+    }
   }
   auto account = std::make_shared<ServerBoundAccount>();
   account->platform = action.AccountServicePlatform;

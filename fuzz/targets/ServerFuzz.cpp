@@ -9,7 +9,6 @@
 
 #include "FuzzSupport.h"
 #include "engine/json/JsonTokenReader.h"
-#include "engine/json/JsonValue.h"
 #include "foundation/actions/RunActionResponseDTO.h"
 #include "foundation/base/DeploymentSettings.h"
 #include "foundation/login/LoginResponseDTO.h"
@@ -85,17 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string body(lnf_fuzz::Text(data + 1, size - 1));
   const int route = data[0] % 4;
-  // The record reader stops at the end of the root record, so text after it
-  // reaches the server's own whole-body parse and throws there. Until the
-  // reader refuses such text, login and batch bodies are well-formed JSON
-  // here; the reader's targets take every other text.
-  if (route < 2) {
-    try {
-      engine::json::JsonValue::Parse(body);
-    } catch (const engine::json::JsonReaderException&) {
-      return 0;
-    }
-  }
   switch (route) {
     case 0: {
       RequestHeaders headers = Signed(s, body);

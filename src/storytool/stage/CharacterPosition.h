@@ -11,6 +11,24 @@ enum class CharacterPosition : int32_t {
   Left = 4,
   Right = 8,
   Offscreen = 16,
+  LeftMiddle = 6,
+  RightMiddle = 10,
+  SidePositions = 12,
+  CenterPositions = 14,
 };
+
+constexpr CharacterPosition operator|(CharacterPosition a, CharacterPosition b) {
+  return static_cast<CharacterPosition>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr CharacterPosition operator&(CharacterPosition a, CharacterPosition b) {
+  return static_cast<CharacterPosition>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
+}
+constexpr CharacterPosition operator~(CharacterPosition a) {
+  return static_cast<CharacterPosition>(~static_cast<int32_t>(a));
+}
+// Whether the slot has a bit of the three on-screen slots.
+constexpr bool IsOnScreen(CharacterPosition p) {
+  return (p & CharacterPosition::CenterPositions) != CharacterPosition::None;
+}
 
 }  // namespace Framework

@@ -1,0 +1,12 @@
+#include "stage/services/StageAssets.h"
+
+namespace Framework {
+
+StageAssets& StageAssets::Current() {
+  static StageAssets assets;
+  return assets;
+}
+
+void StageAssets::Reset() { Current() = StageAssets(); }
+
+}  // namespace Framework

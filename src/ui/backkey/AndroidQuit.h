@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Lanternfall::UI {
+
+// The handler at the bottom of the back-key list: with no view open the back
+// key asks whether to leave the game.
+class AndroidQuit {
+ public:
+  static void TurnOn();
+  static void TurnOff();
+  // The exit confirm ("SYSTEM_EXIT"): the left button or the back key hides
+  // it, the right one quits. It is kept, so a confirm asked for meanwhile
+  // shows first and the exit confirm comes back after it.
+  static void OnQuitApp();
+};
+
+}  // namespace Lanternfall::UI
