@@ -24,13 +24,23 @@ bool IsIntegerText(std::string_view digits) {
   return true;
 }
 
+// Looks keys up by view, without a copy of the key.
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+};
+struct KeyEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
 }  // namespace
 
 struct JsonValue::Container {
   std::vector<JsonValue> items;
   std::vector<JsonMember> members;
   // Built on the first lookup of a large object; dropped on removal.
-  mutable std::unordered_map<std::string, size_t> index;
+  mutable std::unordered_map<std::string, size_t, KeyHash, KeyEqual> index;
 };
 
 JsonValue::JsonValue() = default;
@@ -110,9 +120,10 @@ JsonValue JsonValue::Read(JsonTokenReader& reader) {
     case JsonTokenKind::StartObject: {
       JsonValue object = MakeObject();
       while (reader.Read() && reader.Kind() == JsonTokenKind::PropertyName) {
-        std::string name = reader.StringValue();
+        // The view lasts only to the next token.
+        std::string name(reader.StringView());
         if (!reader.Read()) break;
-        object.Set(name, Read(reader));
+        object.SetOwned(std::move(name), Read(reader));
       }
       return object;
     }
@@ -124,7 +135,7 @@ JsonValue JsonValue::Read(JsonTokenReader& reader) {
     case JsonTokenKind::Integer:
       return reader.IntegerOverflow() ? OversizedInteger(reader.RawNumber()) : JsonValue(reader.IntegerValue());
     case JsonTokenKind::Float: return JsonValue(reader.FloatValue());
-    case JsonTokenKind::String: return JsonValue(reader.StringValue());
+    case JsonTokenKind::String: return JsonValue(reader.StringView());
     case JsonTokenKind::Boolean: return JsonValue(reader.BooleanValue());
     default: return JsonValue();
   }
@@ -231,7 +242,7 @@ size_t JsonValue::IndexOf(std::string_view key) const {
     index.clear();
     for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].name, i);
   }
-  auto it = index.find(std::string(key));
+  auto it = index.find(key);
   return it == index.end() ? members.size() : it->second;
 }
 
@@ -247,13 +258,20 @@ JsonValue* JsonValue::Find(std::string_view key) {
 
 JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
   if (kind_ != JsonValueKind::Object) throw std::logic_error("Set on a JSON value that is not an object");
-  auto& members = container_->members;
   size_t i = IndexOf(key);
-  if (i < members.size()) {
-    members[i].value = std::move(value);
-    return members[i].value;
-  }
-  members.push_back(JsonMember{std::string(key), std::move(value)});
+  if (i < container_->members.size()) return container_->members[i].value = std::move(value);
+  return AddMember(std::string(key), std::move(value));
+}
+
+JsonValue& JsonValue::SetOwned(std::string key, JsonValue value) {
+  size_t i = IndexOf(key);
+  if (i < container_->members.size()) return container_->members[i].value = std::move(value);
+  return AddMember(std::move(key), std::move(value));
+}
+
+JsonValue& JsonValue::AddMember(std::string key, JsonValue value) {
+  auto& members = container_->members;
+  members.push_back(JsonMember{std::move(key), std::move(value)});
   if (!container_->index.empty()) container_->index.emplace(members.back().name, members.size() - 1);
   return members.back().value;
 }

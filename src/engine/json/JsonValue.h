@@ -99,6 +99,10 @@ class JsonValue {
   JsonValue(IntegerTag, int64_t value);
   void MakeContainer(JsonValueKind kind);
   size_t IndexOf(std::string_view key) const;
+  // An object's Set with the key already owned (parsing moves it in).
+  JsonValue& SetOwned(std::string key, JsonValue value);
+  // Appends without looking for the key.
+  JsonValue& AddMember(std::string key, JsonValue value);
 
   JsonValueKind kind_ = JsonValueKind::Null;
   bool oversized_ = false;

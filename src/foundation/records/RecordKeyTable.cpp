@@ -1,18 +1,6 @@
 #include "foundation/records/RecordKeyTable.h"
 
-#include <cstring>
-
 namespace Kestrix::BaseGame {
-
-namespace {
-
-uint64_t Tail(std::string_view key) {
-  uint64_t tail = 0;
-  if (key.size() >= 8) std::memcpy(&tail, key.data() + key.size() - 8, 8);
-  return tail;
-}
-
-}  // namespace
 
 RecordKeyTable::RecordKeyTable() : RecordKeyTable(std::vector<std::string_view>{}) {}
 
@@ -33,17 +21,6 @@ const RecordKeyTable& RecordKeyTable::ReservedOnly() {
   return table;
 }
 
-uint64_t RecordKeyTable::Head(std::string_view key) {
-  uint64_t head = 0;
-  if (!key.empty()) std::memcpy(&head, key.data(), key.size() < 8 ? key.size() : 8);
-  return head;
-}
-
-size_t RecordKeyTable::SlotOf(std::string_view key, uint64_t head) const {
-  uint64_t h = (head ^ (Tail(key) * 0x9E3779B97F4A7C15ull) ^ key.size()) * 0xFF51AFD7ED558CCDull;
-  return static_cast<size_t>(h >> 40) & mask_;
-}
-
 void RecordKeyTable::Add(std::string_view key, Hit hit) {
   if (Find(key).kind != KeyKind::Unknown) return;  // the first meaning stays
   uint64_t head = Head(key);
@@ -51,17 +28,6 @@ void RecordKeyTable::Add(std::string_view key, Hit hit) {
   while (slots_[i].length != UINT32_MAX) i = (i + 1) & mask_;
   slots_[i] = Slot{head, static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), hit};
   keys_.append(key);
-}
-
-RecordKeyTable::Hit RecordKeyTable::Find(std::string_view key) const {
-  uint64_t head = Head(key);
-  for (size_t i = SlotOf(key, head);; i = (i + 1) & mask_) {
-    const Slot& slot = slots_[i];
-    if (slot.length == UINT32_MAX) return {};
-    if (slot.length == key.size() && slot.head == head &&
-        (key.size() <= 8 || std::memcmp(keys_.data() + slot.offset + 8, key.data() + 8, key.size() - 8) == 0))
-      return slot.hit;
-  }
 }
 
 }  // namespace Kestrix::BaseGame

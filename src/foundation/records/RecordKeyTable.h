@@ -5,6 +5,7 @@
 // last bytes, instead of comparing it with each reserved key and hashing a
 // copy of it.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,17 @@ class RecordKeyTable {
   // one is never reached (the reserved meaning comes first), as before.
   explicit RecordKeyTable(const std::vector<std::string_view>& keys);
 
-  Hit Find(std::string_view key) const;
+  // Inline: every key of every record read comes through here.
+  Hit Find(std::string_view key) const {
+    uint64_t head = Head(key);
+    for (size_t i = SlotOf(key, head);; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (slot.length == UINT32_MAX) return {};
+      if (slot.length == key.size() && slot.head == head &&
+          (key.size() <= 8 || std::memcmp(keys_.data() + slot.offset + 8, key.data() + 8, key.size() - 8) == 0))
+        return slot.hit;
+    }
+  }
 
   // The table of a class with no members: the reserved keys alone.
   static const RecordKeyTable& ReservedOnly();
@@ -38,8 +49,20 @@ class RecordKeyTable {
     Hit hit;
   };
   void Add(std::string_view key, Hit hit);
-  static uint64_t Head(std::string_view key);
-  size_t SlotOf(std::string_view key, uint64_t head) const;
+  static uint64_t Head(std::string_view key) {
+    uint64_t head = 0;
+    if (!key.empty()) std::memcpy(&head, key.data(), key.size() < 8 ? key.size() : 8);
+    return head;
+  }
+  static uint64_t Tail(std::string_view key) {
+    uint64_t tail = 0;
+    if (key.size() >= 8) std::memcpy(&tail, key.data() + key.size() - 8, 8);
+    return tail;
+  }
+  size_t SlotOf(std::string_view key, uint64_t head) const {
+    uint64_t h = (head ^ (Tail(key) * 0x9E3779B97F4A7C15ull) ^ key.size()) * 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>(h >> 40) & mask_;
+  }
 
   std::string keys_;
   std::vector<Slot> slots_;

@@ -2,6 +2,7 @@
 // reader pulls tokens and creates each record when its first member is read.
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -411,10 +412,18 @@ class RecordTextReader {
       if (kind == JsonTokenKind::EndObject) break;
       if (kind != JsonTokenKind::PropertyName)
         Fail(std::string("wanted property name, encountered: ") + JsonTokenKindName(kind));
-      std::string key = reader_.StringValue();
+      std::string key(reader_.StringView());
       if (key.empty()) Fail("key in dictionary can't be null or empty");
       if (field.IntKeyed && !IsInt32Key(key)) Fail("key in dictionary is not a 32-bit integer: '" + key + "'");
-      if (!seen.insert(key).second) Fail("An item with the same key has already been added. Key: " + key);
+      // Small maps are searched in order; a set only for large ones.
+      bool repeated;
+      if (m.keys.size() < 16) {
+        repeated = std::find(m.keys.begin(), m.keys.end(), key) != m.keys.end();
+      } else {
+        if (seen.empty()) seen.insert(m.keys.begin(), m.keys.end());
+        repeated = !seen.insert(key).second;
+      }
+      if (repeated) Fail("An item with the same key has already been added. Key: " + key);
       Next();
       SerializableDataValue v = ReadValue(field);
       if (std::holds_alternative<std::monostate>(v) && !NoneAllowed(field.ElementKind))
