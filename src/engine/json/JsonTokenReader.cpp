@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/text/Utf.h"
+
 namespace engine::json {
 
 namespace {
@@ -339,24 +341,6 @@ size_t FindStringStop(const char* s, size_t i, size_t size) {
   return size;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // Numbers whose digits could make RapidJSON's own number check refuse them
 // ("Number too big") go the exact way.
 constexpr size_t kMaxFastIntegerDigits = 300;
@@ -480,7 +464,7 @@ struct JsonTokenReader::Impl {
           } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             cp = 0xFFFD;
           }
-          AppendUtf8(scratch, cp);
+          text::AppendUtf8(scratch, cp);
           k += 6;
           continue;
         }

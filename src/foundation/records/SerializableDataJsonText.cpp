@@ -224,9 +224,17 @@ class RecordTextReader {
         continue;
       }
       Next();
+      if (field->CollectionType == SerializableDataFieldCollectionType::Single) {
+        // Most members: one value, stored as it is.
+        SerializableDataValue value = ReadValue(*field);
+        if (!record) record = Create(*current);
+        if (field->Accessor->Set(*record, std::move(value)) != SerializableDataMemberAccessor::Result::Ok)
+          FailToFit(*field);
+        continue;
+      }
       ReadMember value = ReadMemberValue(*field);
       if (!record) record = Create(*current);
-      Store(*field, *record, std::move(value));
+      Store(*field, *record, value);
     }
     --depth_;
     if (!current) return record;
@@ -325,7 +333,11 @@ class RecordTextReader {
     return record;
   }
 
-  void Store(const GameDataClassField& field, SerializableDataBase& record, ReadMember value) {
+  [[noreturn]] void FailToFit(const GameDataClassField& field) const {
+    Fail("value of '" + field.MemberName + "' does not fit its type: '" + ElementKindName(field) + "'");
+  }
+
+  void Store(const GameDataClassField& field, SerializableDataBase& record, ReadMember& value) {
     const SerializableDataMemberAccessor& access = *field.Accessor;
     SerializableDataMemberAccessor::Result result = SerializableDataMemberAccessor::Result::Ok;
     switch (field.CollectionType) {
@@ -357,8 +369,7 @@ class RecordTextReader {
       case SerializableDataFieldCollectionType::None:
         break;
     }
-    if (result != SerializableDataMemberAccessor::Result::Ok)
-      Fail("value of '" + field.MemberName + "' does not fit its type: '" + ElementKindName(field) + "'");
+    if (result != SerializableDataMemberAccessor::Result::Ok) FailToFit(field);
   }
 
   ReadMember ReadMemberValue(const GameDataClassField& field) {
