@@ -323,19 +323,26 @@ constexpr uint64_t kHighs = 0x8080808080808080ull;
 uint64_t ZeroBytes(uint64_t word) { return (word - kOnes) & ~word & kHighs; }
 
 // Offset of the first quotation mark, backslash or control character at or
-// after i, or size.
-size_t FindStringStop(const char* s, size_t i, size_t size) {
+// after i, or size. Bit 7 of high is set when a byte on the way is not ASCII.
+size_t FindStringStop(const char* s, size_t i, size_t size, uint64_t& high) {
   while (i + 8 <= size) {
     uint64_t word;
     std::memcpy(&word, s + i, 8);
     uint64_t stops = ZeroBytes(word ^ (kOnes * '"')) | ZeroBytes(word ^ (kOnes * '\\')) |
                      ((word - kOnes * 0x20) & ~word & kHighs);
-    if (stops) return i + static_cast<size_t>(__builtin_ctzll(stops) / 8);
+    if (stops) {
+      size_t at = static_cast<size_t>(__builtin_ctzll(stops) / 8);
+      // Only the bytes before the stop count.
+      if (at) high |= word & (kHighs >> (8 * (8 - at)));
+      return i + at;
+    }
+    high |= word & kHighs;
     i += 8;
   }
   while (i < size) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == '"' || c == '\\' || c < 0x20) return i;
+    high |= c & 0x80;
     ++i;
   }
   return size;
@@ -360,7 +367,6 @@ struct JsonTokenReader::Impl {
   size_t pos = 0;
   size_t handedOut = 0;  // tokens handed out so far
   Expect expect = Expect::Root;
-  bool checked = false;  // text checked as UTF-8
   int open = 0;          // containers open after the current token
   Container stack[kMaxDepth];
   std::string scratch;   // unescaped strings
@@ -417,9 +423,12 @@ struct JsonTokenReader::Impl {
     const char* s = source.data();
     const size_t size = source.size();
     size_t begin = i + 1;
-    size_t stop = FindStringStop(s, begin, size);
+    uint64_t high = 0;
+    size_t stop = FindStringStop(s, begin, size, high);
     if (stop >= size) return false;
     if (s[stop] == '"') {
+      // Text that is not all UTF-8 is the exact path's to place.
+      if (high && !IsUtf8(source.substr(begin, stop - begin))) return false;
       out = std::string_view(s + begin, stop - begin);
       end = stop + 1;
       return true;
@@ -432,7 +441,7 @@ struct JsonTokenReader::Impl {
       char c = s[k];
       if (c == '"') break;
       if (c != '\\') {
-        size_t next = FindStringStop(s, k, size);
+        size_t next = FindStringStop(s, k, size, high);
         if (next >= size) return false;
         if (next == k) return false;  // a control character
         scratch.append(s + k, next - k);
@@ -472,6 +481,7 @@ struct JsonTokenReader::Impl {
       }
       k += 2;
     }
+    if (high && !IsUtf8(source.substr(begin, k - begin))) return false;
     out = scratch;
     end = k + 1;
     return true;
@@ -568,10 +578,9 @@ bool JsonTokenReader::Read() {
     return true;
   };
 
-  if (!m.checked) {
-    m.checked = true;
-    if (size >= std::numeric_limits<uint32_t>::max() || !IsUtf8(text)) return takeOver();
-  }
+  // Bytes outside ASCII are only accepted inside strings, where they are
+  // checked as UTF-8.
+  if (size >= std::numeric_limits<uint32_t>::max()) return takeOver();
 
   size_t i = m.SkipWhite(m.pos);
   bool wantKey = false;

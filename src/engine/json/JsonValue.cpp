@@ -1,5 +1,7 @@
 #include "engine/json/JsonValue.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/json/JsonTextWriter.h"
@@ -36,11 +38,17 @@ struct KeyEqual {
 
 }  // namespace
 
+using KeyIndex = std::unordered_map<std::string, size_t, KeyHash, KeyEqual>;
+
 struct JsonValue::Container {
+  Container() = default;
+  Container(const Container& other) : items(other.items), members(other.members) {}
+
   std::vector<JsonValue> items;
   std::vector<JsonMember> members;
-  // Built on the first lookup of a large object; dropped on removal.
-  mutable std::unordered_map<std::string, size_t, KeyHash, KeyEqual> index;
+  // Built on the first lookup of a large object; dropped on removal. Apart,
+  // so that the many small containers stay small.
+  mutable std::unique_ptr<KeyIndex> index;
 };
 
 JsonValue::JsonValue() = default;
@@ -115,30 +123,75 @@ JsonValue JsonValue::OversizedInteger(std::string_view digits) {
   return v;
 }
 
-JsonValue JsonValue::Read(JsonTokenReader& reader) {
-  switch (reader.Kind()) {
-    case JsonTokenKind::StartObject: {
-      JsonValue object = MakeObject();
-      while (reader.Read() && reader.Kind() == JsonTokenKind::PropertyName) {
-        // The view lasts only to the next token.
-        std::string name(reader.StringView());
-        if (!reader.Read()) break;
-        object.SetOwned(std::move(name), Read(reader));
+// Builds a tree in one pass over the tokens. The members and items of the
+// open containers wait on two stacks shared by all levels, so each container
+// gets its storage once, at its exact size, when it closes.
+struct JsonValue::Builder {
+  JsonTokenReader& reader;
+  std::vector<JsonMember> members;
+  std::vector<JsonValue> items;
+
+  JsonValue Value() {
+    switch (reader.Kind()) {
+      case JsonTokenKind::StartObject: return Object();
+      case JsonTokenKind::StartArray: {
+        const size_t start = items.size();
+        while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) items.push_back(Value());
+        JsonValue array = MakeArray();
+        auto& out = array.container_->items;
+        out.reserve(items.size() - start);
+        std::move(items.begin() + static_cast<std::ptrdiff_t>(start), items.end(), std::back_inserter(out));
+        items.resize(start);
+        return array;
       }
-      return object;
+      case JsonTokenKind::Integer:
+        return reader.IntegerOverflow() ? OversizedInteger(reader.RawNumber()) : JsonValue(reader.IntegerValue());
+      case JsonTokenKind::Float: return JsonValue(reader.FloatValue());
+      case JsonTokenKind::String: return JsonValue(reader.StringView());
+      case JsonTokenKind::Boolean: return JsonValue(reader.BooleanValue());
+      default: return JsonValue();
     }
-    case JsonTokenKind::StartArray: {
-      JsonValue array = MakeArray();
-      while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) array.Append(Read(reader));
-      return array;
-    }
-    case JsonTokenKind::Integer:
-      return reader.IntegerOverflow() ? OversizedInteger(reader.RawNumber()) : JsonValue(reader.IntegerValue());
-    case JsonTokenKind::Float: return JsonValue(reader.FloatValue());
-    case JsonTokenKind::String: return JsonValue(reader.StringView());
-    case JsonTokenKind::Boolean: return JsonValue(reader.BooleanValue());
-    default: return JsonValue();
   }
+
+  // A repeated key keeps its first place and takes the last value, as Set.
+  JsonValue Object() {
+    const size_t start = members.size();
+    KeyIndex index;
+    while (reader.Read() && reader.Kind() == JsonTokenKind::PropertyName) {
+      // The view lasts only to the next token.
+      std::string name(reader.StringView());
+      if (!reader.Read()) break;
+      JsonValue value = Value();
+      const size_t count = members.size() - start;
+      size_t found = count;
+      if (count < kIndexFrom) {
+        for (size_t i = 0; i < count; ++i)
+          if (members[start + i].name == name) {
+            found = i;
+            break;
+          }
+      } else {
+        if (index.empty())
+          for (size_t i = 0; i < count; ++i) index.emplace(members[start + i].name, i);
+        auto it = index.find(name);
+        if (it != index.end()) found = it->second;
+        else index.emplace(name, count);
+      }
+      if (found < count) members[start + found].value = std::move(value);
+      else members.push_back(JsonMember{std::move(name), std::move(value)});
+    }
+    JsonValue object = MakeObject();
+    auto& out = object.container_->members;
+    out.reserve(members.size() - start);
+    std::move(members.begin() + static_cast<std::ptrdiff_t>(start), members.end(), std::back_inserter(out));
+    members.resize(start);
+    return object;
+  }
+};
+
+JsonValue JsonValue::Read(JsonTokenReader& reader) {
+  Builder builder{reader, {}, {}};
+  return builder.Value();
 }
 
 JsonValue JsonValue::Parse(std::string_view text) {
@@ -237,7 +290,8 @@ size_t JsonValue::IndexOf(std::string_view key) const {
       if (members[i].name == key) return i;
     return members.size();
   }
-  auto& index = container_->index;
+  if (!container_->index) container_->index = std::make_unique<KeyIndex>();
+  KeyIndex& index = *container_->index;
   if (index.size() != members.size()) {
     index.clear();
     for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].name, i);
@@ -263,16 +317,11 @@ JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
   return AddMember(std::string(key), std::move(value));
 }
 
-JsonValue& JsonValue::SetOwned(std::string key, JsonValue value) {
-  size_t i = IndexOf(key);
-  if (i < container_->members.size()) return container_->members[i].value = std::move(value);
-  return AddMember(std::move(key), std::move(value));
-}
-
 JsonValue& JsonValue::AddMember(std::string key, JsonValue value) {
   auto& members = container_->members;
   members.push_back(JsonMember{std::move(key), std::move(value)});
-  if (!container_->index.empty()) container_->index.emplace(members.back().name, members.size() - 1);
+  if (container_->index && !container_->index->empty())
+    container_->index->emplace(members.back().name, members.size() - 1);
   return members.back().value;
 }
 
@@ -282,7 +331,7 @@ bool JsonValue::Remove(std::string_view key) {
   auto& members = container_->members;
   if (i >= members.size()) return false;
   members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
-  container_->index.clear();
+  container_->index.reset();
   return true;
 }
 

@@ -95,12 +95,11 @@ class JsonValue {
 
  private:
   struct Container;
+  struct Builder;
   struct IntegerTag {};
   JsonValue(IntegerTag, int64_t value);
   void MakeContainer(JsonValueKind kind);
   size_t IndexOf(std::string_view key) const;
-  // An object's Set with the key already owned (parsing moves it in).
-  JsonValue& SetOwned(std::string key, JsonValue value);
   // Appends without looking for the key.
   JsonValue& AddMember(std::string key, JsonValue value);
 

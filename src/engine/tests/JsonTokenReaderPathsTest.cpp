@@ -133,6 +133,10 @@ TEST(JsonTokenReaderPathsTest, EdgeFormsReadTheSame) {
       "\"\x1F\"", "\"\x7F\"", "\"\xC3\xA9\"", "\"\xC3\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
       "\"\xE4\xB8\xAD\xE6\x96\x87\"", "\xEF\xBB\xBF{}", "\"1234567\\n89abcdef\\\"ghijklmnop\"",
       "{\"k\\u0041\":\"v\\u0042\",\"k2\":[\"\\\\\",\"\\\"\"]}", "[\"a\",\r\n\"b\"\r,\r\"c\"\n]", "\"2019-05-01T10:00:00Z\"",
+      // UTF-8 is checked string by string on the fast path, as a whole on the exact one.
+      "[\"\xC3\xA9\",\"\xFF\"]", "[\"\xC3\xA9\",\xC3\xA9]", "{\"\xC3\xA9\":1} \xFF", "[\"ab\xC3\"]",
+      "[\"abcdefgh\xC3\xA9ijklmnop\"]", "[\"abcdefg\xC3\"]", "[\"abcdefghijklmno\xED\xA0\x80\"]",
+      "[\"a\\n\xE2\x82\xAC\\t\xE2\x82\"]", "[\"\xF0\x9F\x98\x80\\u0041\"]", "\xC3\xA9",
       std::string(256, '[') + std::string(256, ']'), std::string(257, '[') + std::string(257, ']'),
       std::string(255, '[') + "{\"a\":[1]}" + std::string(255, ']'), std::string(256, '[') + "{}" + std::string(256, ']'),
   };

@@ -8,6 +8,7 @@
 
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/JsonTokenReader.h"
+#include "foundation/records/RecordEntryCache.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "foundation/records/SerializableDataMemberTraits.h"
 
@@ -44,12 +45,12 @@ const std::string& ElementKindName(const GameDataClassField& field) { return fie
 
 class RecordTextWriter {
  public:
-  RecordTextWriter(const SerializableDataLibrary& library, bool pretty) : library_(library), writer_(pretty) {}
+  RecordTextWriter(const SerializableDataLibrary& library, bool pretty) : entries_(library), writer_(pretty) {}
 
   void WriteRecord(const GameDataClassHierarchy* declared, const SerializableDataBase& record) {
     if (++depth_ > SerializableDataLibrary::MaxRecordDepth) throw SerializableDataException(kTooDeep);
     writer_.StartObject();
-    const GameDataClassHierarchy* runtime = library_.GetDataClassHierarchyByType(typeid(record));
+    const GameDataClassHierarchy* runtime = entries_.Find(typeid(record));
     if (runtime && !runtime->IsRecord) runtime = nullptr;
     const GameDataClassHierarchy* used = declared;
     if (runtime) {
@@ -140,7 +141,7 @@ class RecordTextWriter {
     writer_.Null();
   }
 
-  const SerializableDataLibrary& library_;
+  RecordEntryCache entries_;
   engine::json::JsonTextWriter writer_;
   int depth_ = 0;
 };

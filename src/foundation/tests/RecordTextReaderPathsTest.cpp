@@ -134,9 +134,11 @@ TEST_F(RecordTextReaderPathsTest, KeyTableFindsWhatTheMemberMapFinds) {
       for (std::string other : {key + "x", key.substr(0, key.size() - 1), key.substr(0, key.size() - 1) + "\x01"}) {
         RecordKeyTable::Hit miss = entry->KeyTable.Find(other);
         const GameDataClassField* byMap = entry->ClassFields.Find(other);
-        if (byMap) EXPECT_EQ(&entry->FieldAt(miss.member), byMap) << name << "." << other;
-        else if (other != "s_t" && other != "s_v" && other != "_id")
+        if (byMap) {
+          EXPECT_EQ(&entry->FieldAt(miss.member), byMap) << name << "." << other;
+        } else if (other != "s_t" && other != "s_v" && other != "_id") {
           EXPECT_EQ(miss.kind, RecordKeyTable::KeyKind::Unknown) << name << "." << other;
+        }
       }
     }
     EXPECT_EQ(entry->KeyTable.Find("s_t").kind, RecordKeyTable::KeyKind::ClassType) << name;
