@@ -58,13 +58,9 @@ struct Document {
   std::shared_ptr<SerializableDataBase> record;  // as read, for the writer
 };
 
+// As the client SDK reads replies: unknown classes and enumeration names as none.
 const JsonSerializeOptions& Lenient() {
-  static const JsonSerializeOptions options = [] {
-    JsonSerializeOptions o;
-    o.ignoreMissedClass = true;
-    o.ignoreUndefinedEnumType = true;
-    return o;
-  }();
+  static const JsonSerializeOptions options{.ignoreMissedClass = true, .ignoreUndefinedEnumType = true};
   return options;
 }
 

@@ -131,6 +131,14 @@ struct JsonValue::Builder {
   std::vector<JsonMember> members;
   std::vector<JsonValue> items;
 
+  // Moves what a closing container left on a stack, from start, into out.
+  template <class T>
+  static void TakeTop(std::vector<T>& stack, size_t start, std::vector<T>& out) {
+    out.reserve(stack.size() - start);
+    std::move(stack.begin() + static_cast<std::ptrdiff_t>(start), stack.end(), std::back_inserter(out));
+    stack.resize(start);
+  }
+
   JsonValue Value() {
     switch (reader.Kind()) {
       case JsonTokenKind::StartObject: return Object();
@@ -138,10 +146,7 @@ struct JsonValue::Builder {
         const size_t start = items.size();
         while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) items.push_back(Value());
         JsonValue array = MakeArray();
-        auto& out = array.container_->items;
-        out.reserve(items.size() - start);
-        std::move(items.begin() + static_cast<std::ptrdiff_t>(start), items.end(), std::back_inserter(out));
-        items.resize(start);
+        TakeTop(items, start, array.container_->items);
         return array;
       }
       case JsonTokenKind::Integer:
@@ -181,10 +186,7 @@ struct JsonValue::Builder {
       else members.push_back(JsonMember{std::move(name), std::move(value)});
     }
     JsonValue object = MakeObject();
-    auto& out = object.container_->members;
-    out.reserve(members.size() - start);
-    std::move(members.begin() + static_cast<std::ptrdiff_t>(start), members.end(), std::back_inserter(out));
-    members.resize(start);
+    TakeTop(members, start, object.container_->members);
     return object;
   }
 };
