@@ -23,10 +23,11 @@ const RecordKeyTable& RecordKeyTable::ReservedOnly() {
 
 void RecordKeyTable::Add(std::string_view key, Hit hit) {
   if (Find(key).kind != KeyKind::Unknown) return;  // the first meaning stays
-  uint64_t head = Head(key);
-  size_t i = SlotOf(key, head);
+  const uint64_t head = Head(key);
+  const uint64_t tail = Tail(key);
+  size_t i = SlotOf(key.size(), head, tail);
   while (slots_[i].length != UINT32_MAX) i = (i + 1) & mask_;
-  slots_[i] = Slot{head, static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), hit};
+  slots_[i] = Slot{head, tail, static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), hit};
   keys_.append(key);
 }
 

@@ -149,4 +149,30 @@ TEST_F(RecordTextReaderPathsTest, KeyTableFindsWhatTheMemberMapFinds) {
   EXPECT_GT(classes, 50u);
 }
 
+// Keys of every length up to past two words, each told apart from every
+// key one byte different and from its neighbours in length.
+TEST(RecordKeyTableTest, EveryByteOfAKeyCounts) {
+  std::vector<std::string> keys;
+  for (size_t n = 1; n <= 24; ++n) {
+    std::string key;
+    for (size_t i = 0; i < n; ++i) key.push_back(static_cast<char>('a' + (i * 7 + n) % 26));
+    keys.push_back(key);
+  }
+  std::vector<std::string_view> views(keys.begin(), keys.end());
+  RecordKeyTable table(views);
+  for (size_t k = 0; k < keys.size(); ++k) {
+    RecordKeyTable::Hit hit = table.Find(keys[k]);
+    ASSERT_EQ(hit.kind, RecordKeyTable::KeyKind::Member) << keys[k];
+    EXPECT_EQ(hit.member, k) << keys[k];
+    for (size_t at = 0; at < keys[k].size(); ++at) {
+      std::string other = keys[k];
+      other[at] = 'Z';
+      EXPECT_EQ(table.Find(other).kind, RecordKeyTable::KeyKind::Unknown) << other;
+    }
+    EXPECT_NE(table.Find(keys[k] + "a").kind, RecordKeyTable::KeyKind::Member) << keys[k];
+  }
+  EXPECT_EQ(table.Find("s_t").kind, RecordKeyTable::KeyKind::ClassType);
+  EXPECT_EQ(table.Find("").kind, RecordKeyTable::KeyKind::Unknown);
+}
+
 }  // namespace
