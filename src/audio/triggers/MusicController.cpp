@@ -67,7 +67,10 @@ void MusicController::PlaySoundAtTime(std::shared_ptr<engine::AudioClip> soundCl
 
 engine::Routine MusicController::RemoveWhenDone(engine::AudioSource* voice) {
   engine::Handle<engine::AudioSource> handle(voice);
-  co_await engine::WaitWhile([handle] { return handle && handle->isPlaying(); });
+  // g++ 12 destroys a temporary of a co_await expression twice: the predicate
+  // owns nothing and reads the frame's handle.
+  auto* watched = &handle;
+  co_await engine::WaitWhile([watched] { return *watched && (*watched)->isPlaying(); });
   if (engine::AudioSource* gone = handle.Get()) engine::Object::Destroy(gone);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,21 @@ TEST(RichTextTest, RunsKnowWhereTheyStartInTheSource) {
   EXPECT_EQ(runs[2].sourceOffset, 11u);
 }
 
+// Outside text in stand-ins is no markup, and reads and draws as typed.
+TEST(RichTextTest, LiteralTextIsShownAsTyped) {
+  const std::string name = "{w}<b>x</b>";
+  const std::string marked = "<i>" + RichText::Literal(name) + "</i>";
+  EXPECT_EQ(std::count(marked.begin(), marked.end(), '<'), 2) << "only <i> and </i> are markup";
+  EXPECT_EQ(marked.find_first_of("{}"), std::string::npos);
+  auto runs = RichText::Parse(marked);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].style.italic);
+  EXPECT_EQ(RichText::PlainText(marked), name);
+  EXPECT_EQ(RichText::Unliteral(RichText::Literal("plain")), "plain");
+  EXPECT_EQ(RichText::Shown(U'a'), U'a');
+  EXPECT_EQ(RichText::Shown(0xE000 + U'<'), U'<');
+}
+
 // SDL2_ttf itself, with the same face, is the oracle of widths and line heights.
 class TextLayoutTest : public ::testing::Test {
  protected:
@@ -124,6 +140,15 @@ TEST_F(TextLayoutTest, PreferredSizeMatchesTheFontLibrary) {
   EXPECT_GT(TextLayouter::Layout("<b>Hello</b>", s).preferredWidth, TextLayouter::Layout("Hello", s).preferredWidth)
       << "bold is laid out with the bold face";
   EXPECT_GT(TextLayouter::Layout("<size=28>Hello</size>", s).preferredHeight, l.preferredHeight);
+}
+
+TEST_F(TextLayoutTest, StandInsAreLaidOutAsTheirCharacters) {
+  TextSettings s = Settings(1000, 1000);
+  TextLayout l = TextLayouter::Layout(RichText::Literal("{w}<b>"), s);
+  std::u32string shown;
+  for (const auto& g : l.glyphs) shown.push_back(g.codePoint);
+  EXPECT_EQ(shown, U"{w}<b>");
+  EXPECT_NEAR(l.preferredWidth, Width("{w}<b>"), 2.0);
 }
 
 TEST_F(TextLayoutTest, WrapsAtSpacesAndBreaksLongWords) {

@@ -12,6 +12,7 @@
 #include "resources/update/CombinedUpdateSource.h"
 #include "resources/update/StreamingAssetsZipUpdateSource.h"
 #include "resources/update/UpdateSourceHelper.h"
+#include "ContentTestSupport.h"
 #include "ResourcesTestSupport.h"
 #include "ZipTestSupport.h"
 
@@ -37,38 +38,8 @@ std::map<std::string, Op> Elements(const RM::UpdateDetails& details) {
   return found;
 }
 
-// One built-in content resource: its bytes and the zips it lies in.
-struct Content {
-  std::string name;
-  std::string data;
-  std::string single;
-  std::string group;
-};
-
-// The built-in content of a read-only folder: <folder>/Android/Android.zip with
-// the two manifests, and one zip per zip name holding its resources.
-void BuildContent(const fs::path& readOnly, uint64_t version, const std::vector<Content>& resources,
-                  const std::vector<std::string>& leaveOut = {}) {
-  RM::ResourceManifest fl;
-  fl.SetVersion(version);
-  RM::ZipManifest zm;
-  std::map<std::string, std::vector<ResourcesTest::ZipEntry>> zips;
-  for (const auto& r : resources) {
-    fl.Set(r.name, {"h-" + r.data, r.data.size(), EncryptType::None});
-    zm.zipInfo.Set(r.name, {r.single, r.group});
-    for (const auto& zip : {r.single, r.group}) {
-      if (!zip.empty()) zips[zip].push_back({r.name, r.data});
-    }
-  }
-  for (const auto& [zip, entries] : zips) {
-    zm.zips.Set(zip, {"zips/" + zip + ".zip", 100});
-    if (std::find(leaveOut.begin(), leaveOut.end(), zip) == leaveOut.end()) {
-      ResourcesTest::BuildZip(readOnly / "Android" / "zips" / (zip + ".zip"), entries);
-    }
-  }
-  ResourcesTest::BuildZip(readOnly / "Android" / "Android.zip",
-                          {{"Android.fl", fl.ToJson()}, {"Android.zm", zm.ToJson()}});
-}
+using ResourcesTest::BuildContent;
+using ResourcesTest::Content;
 
 // The facade's install road, as far as the sources take part in it.
 struct Install {

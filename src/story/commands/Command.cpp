@@ -78,6 +78,11 @@ engine::Routine Command::Continue(float delay, Command* nextCommand) {
   HandOver(next.Get());
 }
 
+engine::Routine Command::ContinueAfter(float seconds) {
+  co_await engine::WaitForSeconds(seconds);
+  Continue();
+}
+
 void Command::HandOver(Command* nextCommand) {
   // Taken out first: a continuation that runs another command must not meet it again.
   Continuation next = std::move(m_next);

@@ -59,6 +59,8 @@ class Command : public engine::Component, public Lanternfall::Data::IStoryComman
   void Continue(Command* nextCommand = nullptr);
   // After delay seconds hands over as Continue does, without onCommandEnd or OnExit.
   engine::Routine Continue(float delay, Command* nextCommand);
+  // Waits seconds of game time, then Continue() with its end event and OnExit.
+  engine::Routine ContinueAfter(float seconds);
 
   // Editor and search hooks, in their slot order.
   virtual int CompareTo(const Command& other) const;

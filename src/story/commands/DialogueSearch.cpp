@@ -28,7 +28,7 @@ Command* DialogueSearch::GetLastDialogue(const Node* node, int commandIndex, boo
 }
 
 Command* DialogueSearch::GetNextDialogue(const Node* node, int commandIndex, bool stopAtBlock) {
-  return Search(node, commandIndex + 1, 1, stopAtBlock);
+  return Search(node, commandIndex, 1, stopAtBlock);
 }
 
 }  // namespace Framework

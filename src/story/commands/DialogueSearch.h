@@ -12,7 +12,7 @@ class DialogueSearch {
   // The nearest line before commandIndex; with stopAtBlock the search ends at
   // a command that is no line and blocks. Null when there is none.
   static Command* GetLastDialogue(const Node* node, int commandIndex, bool stopAtBlock);
-  // The nearest line after commandIndex, by the same rule.
+  // The nearest line at or after commandIndex, by the same rule.
   static Command* GetNextDialogue(const Node* node, int commandIndex, bool stopAtBlock);
   static IDialogueLine* AsLine(Command* command);
 };

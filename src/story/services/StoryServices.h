@@ -9,6 +9,7 @@
 
 #include "story/services/IChapterAnalytics.h"
 #include "story/services/IEndEpisodeView.h"
+#include "story/services/IIAPItem.h"
 #include "story/services/ILoadingOverlay.h"
 #include "story/services/INameEntryView.h"
 #include "story/services/IPauseView.h"
@@ -35,6 +36,7 @@ struct StoryServices {
   std::shared_ptr<ISecretSceneView> secretSceneView;
   std::shared_ptr<INameEntryView> nameEntryView;
   std::shared_ptr<IShopView> shopView;
+  std::shared_ptr<IIAPItem> iapItem;
   std::shared_ptr<IPopUpViews> popUps;
   std::shared_ptr<IChapterAnalytics> analytics;
   // Run in order when a story wakes, after the stage is initialised: the

@@ -128,6 +128,9 @@ class RecordingAudio : public Framework::IStoryAudio {
   void PlayBGM(const std::string& name, float fadeIn) override {
     journal().Add(engine::text::Format("audio PlayBGM {0} {1}", name, fadeIn));
   }
+  void StopBGM(const std::string& name, float fadeOut) override {
+    journal().Add(engine::text::Format("audio StopBGM {0} {1}", name, fadeOut));
+  }
 };
 
 class RecordingViews : public Framework::IPauseView, public Framework::ISecretSceneView, public Framework::IStoryFlow {

@@ -1,15 +1,25 @@
 #include "story/text/DialogInput.h"
 
+#include "engine/core/GameObject.h"
+#include "story/text/IDialogInputListener.h"
+
 namespace Framework {
 
-namespace {
-int g_inputCount = 0;
-}  // namespace
+void DialogInput::OnPointerClick(engine::PointerEventData& e) {
+  (void)e;
+  Tap();
+}
 
-void DialogInput::DisableInput() { ++g_inputCount; }
+void DialogInput::Tap() {
+  for (IDialogInputListener* listener : gameObject()->GetComponentsInChildren<IDialogInputListener>()) {
+    listener->OnNextLineEvent();
+  }
+}
 
-void DialogInput::EnableInput() { --g_inputCount; }
+void DialogInput::DisableInput() { ++m_disableInputCount; }
 
-int DialogInput::GetInputCount() { return g_inputCount; }
+void DialogInput::EnableInput() { --m_disableInputCount; }
+
+int DialogInput::GetInputCount() { return m_disableInputCount; }
 
 }  // namespace Framework

@@ -9,7 +9,7 @@ namespace Framework {
 
 // What the story engine asks of the stage (the character manager, the
 // characters and the background) outside its commands. The stage implements
-// it and the app installs it at start-up; the story links nothing of the stage.
+// it and the app installs it at start-up.
 class IStoryStage {
  public:
   using Names = std::vector<Kestrix::BaseGame::Nullable<std::string>>;

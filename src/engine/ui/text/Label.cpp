@@ -50,7 +50,9 @@ const TextLayout& Label::layout() {
   return *layout_;
 }
 
-std::string Label::plainText() const { return settings_.richText ? RichText::PlainText(text_) : text_; }
+std::string Label::plainText() const {
+  return settings_.richText ? RichText::PlainText(text_) : RichText::Unliteral(text_);
+}
 
 float Label::preferredWidth() const {
   TextSettings s = CurrentSettings();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/text/TextHelpers.h"
+#include "engine/text/Utf.h"
 
 namespace engine {
 
@@ -207,6 +208,53 @@ std::vector<TextRun> RichText::Parse(std::string_view text, bool richText) {
 std::string RichText::PlainText(std::string_view text) {
   std::string out;
   for (const TextRun& r : Parse(text)) out += r.text;
+  return Unliteral(out);
+}
+
+namespace {
+
+// Private-use code points: U+E000 plus the ASCII code of the character.
+constexpr char32_t kStandInBase = 0xE000;
+
+bool IsStandIn(char32_t c) {
+  return c == kStandInBase + U'{' || c == kStandInBase + U'}' || c == kStandInBase + U'<';
+}
+
+}  // namespace
+
+std::string RichText::Literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '{' || c == '}' || c == '<') {
+      text::AppendUtf8(out, kStandInBase + static_cast<char32_t>(c));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+char32_t RichText::Shown(char32_t c) { return IsStandIn(c) ? c - kStandInBase : c; }
+
+std::string RichText::Unliteral(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t at = pos;
+    char32_t cp = 0;
+    if (!text::NextCodePoint(text, pos, cp)) {
+      // Not UTF-8 from here on: kept byte for byte.
+      out.append(text.substr(at));
+      break;
+    }
+    if (IsStandIn(cp)) {
+      out.push_back(static_cast<char>(Shown(cp)));
+    } else {
+      out.append(text.substr(at, pos - at));
+    }
+  }
   return out;
 }
 

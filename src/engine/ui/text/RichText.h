@@ -40,8 +40,17 @@ class RichText {
   // Without markup support the whole text is one plain run.
   static std::vector<TextRun> Parse(std::string_view text, bool richText = true);
   static std::optional<Color32> ParseColor(std::string_view value);
-  // The characters shown, markup removed.
+  // The characters shown, markup removed, stand-ins shown as what they stand for.
   static std::string PlainText(std::string_view text);
+
+  // Outside text (a player's name) put into marked-up text: its '{', '}' and
+  // '<' become stand-ins that no markup or story tag reads, and that labels
+  // draw as those characters, so the text is shown exactly as typed.
+  static std::string Literal(std::string_view text);
+  // The character a stand-in is drawn as; any other character is itself.
+  static char32_t Shown(char32_t c);
+  // The text with every stand-in turned back into its character.
+  static std::string Unliteral(std::string_view text);
 };
 
 }  // namespace engine

@@ -47,12 +47,12 @@ std::vector<Char> ReadChars(std::string_view text, const TextSettings& s) {
       if (!text::NextCodePoint(run.text, pos, cp)) break;
       if (cp == U'\r') continue;
       Char c;
-      c.cp = cp;
+      c.cp = RichText::Shown(cp);
       c.source = run.sourceOffset + at;
       c.size = run.style.size > 0 ? run.style.size : s.fontSize;
       c.style = Combine(s.fontStyle, run.style.bold, run.style.italic);
       c.color = run.style.color ? *run.style.color : base;
-      c.advance = cp == U'\n' ? 0.0f : static_cast<float>(fonts.Glyph(s.fontFamily, c.style, c.size, cp).advance);
+      c.advance = cp == U'\n' ? 0.0f : static_cast<float>(fonts.Glyph(s.fontFamily, c.style, c.size, c.cp).advance);
       chars.push_back(c);
     }
   }
