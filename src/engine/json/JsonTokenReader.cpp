@@ -3,6 +3,10 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -325,6 +329,28 @@ uint64_t ZeroBytes(uint64_t word) { return (word - kOnes) & ~word & kHighs; }
 // Offset of the first quotation mark, backslash or control character at or
 // after i, or size. Bit 7 of high is set when a byte on the way is not ASCII.
 size_t FindStringStop(const char* s, size_t i, size_t size, uint64_t& high) {
+#ifdef __SSE2__
+  // Sixteen bytes at a time: a byte stops the run when it is '"', '\\' or
+  // at most 0x1F.
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i control = _mm_set1_epi8(0x1F);
+  while (i + 16 <= size) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                 _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+    unsigned stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    unsigned highMask = static_cast<unsigned>(_mm_movemask_epi8(v));
+    if (stopMask) {
+      unsigned at = static_cast<unsigned>(__builtin_ctz(stopMask));
+      // Only the bytes before the stop count.
+      if (highMask & ((1u << at) - 1)) high |= 0x80;
+      return i + at;
+    }
+    if (highMask) high |= 0x80;
+    i += 16;
+  }
+#endif
   while (i + 8 <= size) {
     uint64_t word;
     std::memcpy(&word, s + i, 8);

@@ -123,77 +123,98 @@ JsonValue JsonValue::OversizedInteger(std::string_view digits) {
   return v;
 }
 
-// Builds a tree in one pass over the tokens. The members and items of the
-// open containers wait on two stacks shared by all levels, so each container
-// gets its storage once, at its exact size, when it closes.
+// Builds a tree in one pass over the tokens, each value made in its place
+// in its container (no value is moved once made, but when a vector grows).
 struct JsonValue::Builder {
   JsonTokenReader& reader;
-  std::vector<JsonMember> members;
-  std::vector<JsonValue> items;
+  // A key waits here while its object is searched for it.
+  std::string name;
 
-  // Moves what a closing container left on a stack, from start, into out.
-  template <class T>
-  static void TakeTop(std::vector<T>& stack, size_t start, std::vector<T>& out) {
-    out.reserve(stack.size() - start);
-    std::move(stack.begin() + static_cast<std::ptrdiff_t>(start), stack.end(), std::back_inserter(out));
-    stack.resize(start);
-  }
-
-  JsonValue Value() {
+  // Fills out, a null value, from the current token.
+  void Fill(JsonValue& out) {
     switch (reader.Kind()) {
-      case JsonTokenKind::StartObject: return Object();
+      case JsonTokenKind::StartObject:
+        out.MakeContainer(JsonValueKind::Object);
+        FillObject(out);
+        return;
       case JsonTokenKind::StartArray: {
-        const size_t start = items.size();
-        while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) items.push_back(Value());
-        JsonValue array = MakeArray();
-        TakeTop(items, start, array.container_->items);
-        return array;
+        out.MakeContainer(JsonValueKind::Array);
+        std::vector<JsonValue>& items = out.container_->items;
+        while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) Fill(items.emplace_back());
+        return;
       }
       case JsonTokenKind::Integer:
-        return reader.IntegerOverflow() ? OversizedInteger(reader.RawNumber()) : JsonValue(reader.IntegerValue());
-      case JsonTokenKind::Float: return JsonValue(reader.FloatValue());
-      case JsonTokenKind::String: return JsonValue(reader.StringView());
-      case JsonTokenKind::Boolean: return JsonValue(reader.BooleanValue());
-      default: return JsonValue();
+        out.kind_ = JsonValueKind::Integer;
+        if (reader.IntegerOverflow()) {
+          out.oversized_ = true;
+          out.text_ = reader.RawNumber();
+        } else {
+          out.number_.i = reader.IntegerValue();
+        }
+        return;
+      case JsonTokenKind::Float:
+        out.kind_ = JsonValueKind::Double;
+        out.number_.d = reader.FloatValue();
+        return;
+      case JsonTokenKind::String:
+        out.kind_ = JsonValueKind::String;
+        out.text_.assign(reader.StringView());
+        return;
+      case JsonTokenKind::Boolean:
+        out.kind_ = JsonValueKind::Boolean;
+        out.number_.b = reader.BooleanValue();
+        return;
+      default:
+        return;
     }
   }
 
   // A repeated key keeps its first place and takes the last value, as Set.
-  JsonValue Object() {
-    const size_t start = members.size();
-    KeyIndex index;
+  void FillObject(JsonValue& object) {
+    std::vector<JsonMember>& members = object.container_->members;
+    std::unique_ptr<KeyIndex> index;
     while (reader.Read() && reader.Kind() == JsonTokenKind::PropertyName) {
       // The view lasts only to the next token.
-      std::string name(reader.StringView());
-      if (!reader.Read()) break;
-      JsonValue value = Value();
-      const size_t count = members.size() - start;
+      std::string_view key = reader.StringView();
+      const size_t count = members.size();
       size_t found = count;
       if (count < kIndexFrom) {
         for (size_t i = 0; i < count; ++i)
-          if (members[start + i].name == name) {
+          if (members[i].name == key) {
             found = i;
             break;
           }
       } else {
-        if (index.empty())
-          for (size_t i = 0; i < count; ++i) index.emplace(members[start + i].name, i);
-        auto it = index.find(name);
-        if (it != index.end()) found = it->second;
-        else index.emplace(name, count);
+        if (!index) {
+          index = std::make_unique<KeyIndex>();
+          for (size_t i = 0; i < count; ++i) index->emplace(members[i].name, i);
+        }
+        auto it = index->find(key);
+        if (it != index->end()) found = it->second;
+        else index->emplace(std::string(key), count);
       }
-      if (found < count) members[start + found].value = std::move(value);
-      else members.push_back(JsonMember{std::move(name), std::move(value)});
+      if (found == count) {
+        JsonMember& member = members.emplace_back();
+        member.name.assign(key);
+        if (!reader.Read()) break;
+        Fill(member.value);
+      } else {
+        if (!reader.Read()) break;
+        JsonValue value;
+        Fill(value);
+        members[found].value = std::move(value);
+      }
     }
-    JsonValue object = MakeObject();
-    TakeTop(members, start, object.container_->members);
-    return object;
+    // Handed over: the object's own lookups need not build it again.
+    if (index && index->size() == members.size()) object.container_->index = std::move(index);
   }
 };
 
 JsonValue JsonValue::Read(JsonTokenReader& reader) {
-  Builder builder{reader, {}, {}};
-  return builder.Value();
+  Builder builder{reader, {}};
+  JsonValue value;
+  builder.Fill(value);
+  return value;
 }
 
 JsonValue JsonValue::Parse(std::string_view text) {

@@ -143,6 +143,19 @@ TEST(JsonTokenReaderPathsTest, EdgeFormsReadTheSame) {
   for (const auto& text : cases) ExpectSamePaths(text, "case: " + text);
 }
 
+// Each byte that ends a plain run, and each escape and long character, at
+// each place of a string, across the ends of the blocks the fast path scans.
+TEST(JsonTokenReaderPathsTest, StopsAtEveryPlaceOfAStringReadTheSame) {
+  const std::vector<std::string> stops = {"\"", "\\", "\\n", "\\u0041", "\\uD83D\\uDE00", "\x01", "\x1F",
+                                          "\x7F", "\xC3\xA9", "\xE2\x82\xAC", "\xC3", "\xFF", "\xED\xA0\x80"};
+  for (const auto& stop : stops) {
+    for (size_t at = 0; at <= 40; ++at) {
+      std::string text = "[\"" + std::string(at, 'a') + stop + std::string(40 - at, 'b') + "\",\"z\"]";
+      ExpectSamePaths(text, "stop " + stop + " at " + std::to_string(at));
+    }
+  }
+}
+
 // The exact path takes over in the middle: what was handed out stays, and
 // reading goes on from the same token.
 TEST(JsonTokenReaderPathsTest, TakingOverKeepsTheTokensHandedOut) {

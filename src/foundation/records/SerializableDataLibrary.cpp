@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "engine/json/JsonTextWriter.h"
+
 namespace Kestrix::BaseGame {
 
 const std::type_index SerializableDataLibrary::BaseDataType = typeid(SerializableDataBase);
@@ -142,6 +144,7 @@ void SerializableDataLibrary::LoadGameDataFields(GameDataClassHierarchy& entry,
     field.Accessor = m.accessor;
     if (m.kind == SerializableDataElementKind::Enum) field.EnumInfo = FindEnum(m.elementType);
     const std::string& key = m.attribute->FieldName();
+    engine::json::AppendEscaped(field.EscapedKey, key);
     if (const GameDataClassField* other = entry.ClassFields.Find(key))
       throw SerializableDataException(entry.ClassName + ": key '" + key + "' of member " + owner.FullName() +
                                       "::" + m.memberName + " is already used by member " + other->MemberName +
