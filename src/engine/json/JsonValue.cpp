@@ -14,6 +14,11 @@ namespace {
 // Objects up to this size are searched in order; larger ones get a key index.
 constexpr size_t kIndexFrom = 16;
 
+// Parsing reserves room by the last container of the same depth, up to this
+// many values, for depths below kMaxHintDepth.
+constexpr size_t kMostHinted = 1024;
+constexpr int kMaxHintDepth = 64;
+
 const std::string kEmpty;
 const std::vector<JsonValue> kNoItems;
 const std::vector<JsonMember> kNoMembers;
@@ -127,20 +132,28 @@ JsonValue JsonValue::OversizedInteger(std::string_view digits) {
 // in its container (no value is moved once made, but when a vector grows).
 struct JsonValue::Builder {
   JsonTokenReader& reader;
-  // A key waits here while its object is searched for it.
-  std::string name;
+  // The size of the last object and array closed at each depth in an array:
+  // the elements of an array mostly share one shape, so each starts with
+  // room for as many values as the one before.
+  uint32_t objectHint[kMaxHintDepth] = {};
+  uint32_t arrayHint[kMaxHintDepth] = {};
+
+  static uint32_t& HintAt(uint32_t* hints, int depth) { return hints[std::min(depth, kMaxHintDepth - 1)]; }
 
   // Fills out, a null value, from the current token.
-  void Fill(JsonValue& out) {
+  void Fill(JsonValue& out, bool inArray = false) {
     switch (reader.Kind()) {
       case JsonTokenKind::StartObject:
         out.MakeContainer(JsonValueKind::Object);
-        FillObject(out);
+        FillObject(out, inArray);
         return;
       case JsonTokenKind::StartArray: {
         out.MakeContainer(JsonValueKind::Array);
         std::vector<JsonValue>& items = out.container_->items;
-        while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) Fill(items.emplace_back());
+        uint32_t* hint = inArray ? &HintAt(arrayHint, reader.Depth()) : nullptr;
+        if (hint) items.reserve(*hint);
+        while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) Fill(items.emplace_back(), true);
+        if (hint) *hint = static_cast<uint32_t>(std::min<size_t>(items.size(), kMostHinted));
         return;
       }
       case JsonTokenKind::Integer:
@@ -170,8 +183,10 @@ struct JsonValue::Builder {
   }
 
   // A repeated key keeps its first place and takes the last value, as Set.
-  void FillObject(JsonValue& object) {
+  void FillObject(JsonValue& object, bool inArray) {
     std::vector<JsonMember>& members = object.container_->members;
+    uint32_t* hint = inArray ? &HintAt(objectHint, reader.Depth()) : nullptr;
+    if (hint) members.reserve(*hint);
     std::unique_ptr<KeyIndex> index;
     while (reader.Read() && reader.Kind() == JsonTokenKind::PropertyName) {
       // The view lasts only to the next token.
@@ -205,6 +220,7 @@ struct JsonValue::Builder {
         members[found].value = std::move(value);
       }
     }
+    if (hint) *hint = static_cast<uint32_t>(std::min<size_t>(members.size(), kMostHinted));
     // Handed over: the object's own lookups need not build it again.
     if (index && index->size() == members.size()) object.container_->index = std::move(index);
   }

@@ -177,11 +177,11 @@ class RecordTextReader {
 
       RecordKeyTable::Hit hit = (current ? current->KeyTable : RecordKeyTable::ReservedOnly()).Find(key);
       if (hit.kind == RecordKeyTable::KeyKind::ClassType) {
-        std::string name = ReadClassName();
+        std::string_view name = ReadClassName();
         if (name.empty()) continue;
         const GameDataClassHierarchy* named = library_.GetDataClassHierarchy(name);
         if (!named) {
-          if (!options_.ignoreMissedClass) Fail("Can't find ClassHierarchy: '" + name + "'");
+          if (!options_.ignoreMissedClass) Fail("Can't find ClassHierarchy: '" + std::string(name) + "'");
           current = nullptr;
         } else if (!record && named->DerivesFrom(declared)) {
           // Only before the first member: the record already created keeps its class.
@@ -262,13 +262,14 @@ class RecordTextReader {
   }
 
   // "s_t" value as text: numbers and booleans by their text, null as empty.
-  std::string ReadClassName() {
+  // A view of the token or of className_, valid to the next read.
+  std::string_view ReadClassName() {
     Next();
     switch (reader_.Kind()) {
-      case JsonTokenKind::String: return std::string(reader_.StringView());
+      case JsonTokenKind::String: return reader_.StringView();
       case JsonTokenKind::Integer:
       case JsonTokenKind::Float:
-      case JsonTokenKind::Boolean: return TokenText();
+      case JsonTokenKind::Boolean: return className_ = TokenText();
       case JsonTokenKind::Null: return {};
       default:
         Fail(std::string("class name of \"s_t\" is not a text: ") + JsonTokenKindName(reader_.Kind()));
@@ -524,6 +525,7 @@ class RecordTextReader {
   const SerializableDataLibrary& library_;
   const JsonSerializeOptions& options_;
   engine::json::JsonTokenReader reader_;
+  std::string className_;
   int depth_ = 0;
 };
 

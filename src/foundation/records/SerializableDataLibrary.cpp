@@ -201,7 +201,7 @@ void SerializableDataLibrary::ResolveElements() {
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchy(std::string_view className) const {
   if (className == "enum") return &m_EnumHierarchy;
-  auto it = ClassHierarchyDictionary.find(std::string(className));
+  auto it = ClassHierarchyDictionary.find(className);
   return it == ClassHierarchyDictionary.end() ? nullptr : it->second.get();
 }
 
