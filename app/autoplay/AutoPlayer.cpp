@@ -1,0 +1,212 @@
+#include "app/autoplay/AutoPlayer.h"
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/text/Label.h"
+#include "foundation/world/PlayerData.h"
+#include "game/data/PlayerSaveProxy.h"
+#include "game/facade/RemoteManager.h"
+#include "story/text/DialogInput.h"
+#include "story/text/MenuDialog.h"
+#include "story/text/MenuDialogEntry.h"
+#include "story/text/NarrativeDialog.h"
+#include "story/text/SayDialog.h"
+#include "story/text/SpeechBubble.h"
+#include "story/text/Writer.h"
+#include "ui/dialogs/UIAlertView.h"
+
+namespace Lanternfall::App {
+
+namespace {
+
+bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, InputFeed& input, EventPrinter& printer, Options options)
+    : engine_(engine), input_(input), printer_(printer), options_(std::move(options)) {
+  if (options_.tapFrames < 2) options_.tapFrames = 2;
+  frameToken_ = engine_.onEndOfFrame.Add([this] { Observe(); });
+}
+
+AutoPlayer::~AutoPlayer() {
+  engine_.onEndOfFrame.Remove(frameToken_);
+  Unwatch(say_);
+  Unwatch(narrative_);
+}
+
+std::optional<engine::Vector2> AutoPlayer::ScreenPoint(engine::GameObject* object) {
+  if (!object) return std::nullopt;
+  auto* rect = dynamic_cast<engine::RectTransform*>(object->transform());
+  engine::Canvas* canvas = nullptr;
+  for (engine::Transform* t = object->transform(); t && !canvas; t = t->parent()) {
+    canvas = t->gameObject()->GetComponent<engine::Canvas>();
+  }
+  if (!rect || !canvas) return std::nullopt;
+  engine::Canvas::ForceUpdateCanvases();
+  return canvas->rootCanvas()->LocalToScreen(rect, rect->rect().center());
+}
+
+bool AutoPlayer::TapAt(engine::GameObject* object) {
+  if (frame_ - lastTap_ < options_.tapFrames || !input_.idle()) return false;
+  auto at = ScreenPoint(object);
+  if (!at) return false;
+  input_.Tap(*at);
+  lastTap_ = frame_;
+  return true;
+}
+
+void AutoPlayer::Observe() {
+  ++frame_;
+  ObserveEnergy();
+  // A menu in front of the boxes takes the taps; the boxes' lines are still
+  // reported as they are written out.
+  WatchBox(say_, Framework::SayDialog::activeSayDialog(), false);
+  WatchBox(narrative_, Framework::NarrativeDialog::activeNarrativeDialog(), true);
+  const bool alert = ObserveAlert();
+  const bool menu = !alert && ObserveMenu();
+  const bool sayLine = ObserveBox(say_);
+  const bool narrativeLine = ObserveBox(narrative_);
+  if (alert || menu) return;
+  BoxWatch* reading = sayLine ? &say_ : narrativeLine ? &narrative_ : nullptr;
+  if (reading) {
+    auto* target = reading->box->gameObject()->GetComponentInChildren<Framework::DialogInput>();
+    TapAt(target ? target->gameObject() : reading->box->gameObject());
+  }
+}
+
+void AutoPlayer::WatchBox(BoxWatch& watch, Framework::StoryDialogBox* box, bool narrative) {
+  Framework::SpeechBubble* bubble = box ? box->bubble() : nullptr;
+  if (watch.box.Get() == box && watch.bubble.Get() == bubble) return;
+  Unwatch(watch);
+  watch.box = box;
+  watch.bubble = bubble;
+  watch.narrative = narrative;
+  watch.pending = false;
+  if (bubble) {
+    BoxWatch* self = &watch;
+    watch.token = bubble->onStartWrite().Add([self] { self->pending = true; });
+    // A box seen for the first time may have started its line in this very frame.
+    Framework::Writer* writer = box->writer();
+    watch.pending = writer && (writer->isWriting() || writer->isWaitingForInput());
+  }
+}
+
+void AutoPlayer::Unwatch(BoxWatch& watch) {
+  if (watch.bubble && watch.token) watch.bubble->onStartWrite().Remove(watch.token);
+  watch.token = 0;
+  watch.bubble.Reset();
+  watch.box.Reset();
+  watch.pending = false;
+}
+
+bool AutoPlayer::ObserveBox(BoxWatch& watch) {
+  Framework::StoryDialogBox* box = watch.box.Get();
+  Framework::SpeechBubble* bubble = watch.bubble.Get();
+  Framework::Writer* writer = box ? box->writer() : nullptr;
+  if (!box || !bubble || !writer || !Shown(bubble->gameObject())) return false;
+  const bool busy = writer->isWriting() || writer->isWaitingForInput();
+  // Reported once the whole line stands in the bubble: waiting for the tap,
+  // or written out without a wait.
+  if (watch.pending && (writer->isWaitingForInput() || !writer->isWriting())) {
+    engine::Label* label = bubble->m_Text.Get();
+    const std::string text = label ? label->plainText() : writer->text();
+    if (writer->isWaitingForInput() || !text.empty()) {
+      watch.pending = false;
+      const std::string speaker = watch.narrative ? std::string() : box->cachedParameters().name;
+      printer_.Line(speaker, text);
+    }
+  }
+  return busy;
+}
+
+bool AutoPlayer::ObserveMenu() {
+  Framework::MenuDialog* menu = Framework::MenuDialog::activeMenuDialog();
+  std::vector<Framework::MenuDialogEntry*> shown;
+  std::vector<std::string> texts;
+  if (menu && Shown(menu->gameObject())) {
+    for (const auto& handle : menu->entries()) {
+      Framework::MenuDialogEntry* entry = handle.Get();
+      if (!entry || !Shown(entry->gameObject())) continue;
+      shown.push_back(entry);
+      engine::Label* label = entry->m_Text.Get();
+      if (!label) label = entry->gameObject()->GetComponentInChildren<engine::Label>();
+      texts.push_back(label ? label->plainText() : std::string());
+    }
+  }
+  if (shown.empty()) {
+    menuTexts_.clear();
+    menuSteady_ = 0;
+    menuPick_.reset();
+    return false;
+  }
+  if (texts != menuTexts_) {
+    // Options still coming in, or a new menu.
+    menuTexts_ = texts;
+    menuSteady_ = 0;
+    menuPick_.reset();
+    return true;
+  }
+  // The options are read once they have stood still for a tap interval.
+  if (++menuSteady_ < options_.tapFrames) return true;
+  if (!menuPick_) {
+    for (size_t i = 0; i < texts.size(); ++i) printer_.Choice(static_cast<int>(i), texts[i]);
+    if (printer_.onShotEvent) printer_.onShotEvent(ShotEvent::Choice);
+    menuPick_ = NextPick(static_cast<int>(shown.size()));
+    printer_.Pick(*menuPick_);
+    lastTap_ = frame_ - options_.tapFrames;
+  }
+  // Tapped again at the pace until the menu goes (a tap made while input is
+  // off reaches nothing).
+  TapAt(shown[static_cast<size_t>(*menuPick_)]->gameObject());
+  return true;
+}
+
+int AutoPlayer::NextPick(int optionCount) {
+  int pick = 0;
+  if (static_cast<size_t>(choicesMade_) < options_.choices.size()) pick = options_.choices[static_cast<size_t>(choicesMade_)];
+  ++choicesMade_;
+  // An index past the options on display takes the first one.
+  return pick < optionCount ? pick : 0;
+}
+
+bool AutoPlayer::ObserveAlert() {
+  UI::UIAlertView* alert = UI::UIAlertView::instance();
+  if (!alert || !Shown(alert->gameObject())) return false;
+  for (engine::Button* button : alert->gameObject()->GetComponentsInChildren<engine::Button>()) {
+    if (Shown(button->gameObject())) {
+      TapAt(button->gameObject());
+      break;
+    }
+  }
+  return true;
+}
+
+void AutoPlayer::ObserveEnergy() {
+  if (!remote_ && frame_ - lastRemoteSearch_ >= 30) {
+    lastRemoteSearch_ = frame_;
+    remote_ = engine::Object::FindObjectOfType<Lanternfall::RemoteManager>();
+  }
+  Lanternfall::RemoteManager* remote = remote_.Get();
+  auto* context = remote ? remote->DataContext() : nullptr;
+  auto player = context ? context->PlayerData() : nullptr;
+  if (!player) return;
+  std::shared_ptr<LnF::Game::Data::PlayerSaveProxy> save;
+  try {
+    save = player->GetDataProxy<LnF::Game::Data::PlayerSaveProxy>(LnF::Game::Data::PlayerSaveProxy::DefaultProxyTypeKey);
+  } catch (const std::out_of_range&) {
+    return;
+  }
+  if (!save || !save->Writer()) return;
+  const int64_t energy = save->currentEnergy() + save->currentBonusEnergy();
+  if (energy_ && *energy_ != energy) printer_.Energy(*energy_, energy);
+  energy_ = energy;
+}
+
+}  // namespace Lanternfall::App

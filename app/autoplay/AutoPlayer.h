@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/EventPrinter.h"
+#include "app/host/InputFeed.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace Framework {
+class MenuDialog;
+class SpeechBubble;
+class StoryDialogBox;
+}  // namespace Framework
+
+namespace Lanternfall {
+class RemoteManager;
+}
+
+namespace Lanternfall::App {
+
+// Plays the game headless the way a player would: at the end of every frame
+// it reads what the screens show (the story's say and narration boxes and
+// its choice menu, the alerts) and taps through the real input at a steady
+// pace. It prints each line once it is written out, each choice with the
+// option it takes, and each change of the player's energy.
+class AutoPlayer {
+ public:
+  struct Options {
+    // Used for the choices in the order they come; then option 0.
+    std::vector<int> choices;
+    // Frames between two taps on the same thing.
+    int tapFrames = 12;
+  };
+
+  AutoPlayer(engine::Engine& engine, InputFeed& input, EventPrinter& printer, Options options);
+  ~AutoPlayer();
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+  // One look at the screens; the engine calls it at the end of each frame.
+  void Observe();
+
+  // The centre of an object's rectangle in screen pixels (origin lower-left);
+  // none when it is not on a canvas.
+  static std::optional<engine::Vector2> ScreenPoint(engine::GameObject* object);
+  // A tap, unless one was made within the tap interval.
+  bool TapAt(engine::GameObject* object);
+
+  int64_t frame() const { return frame_; }
+  int choicesMade() const { return choicesMade_; }
+
+ private:
+  struct BoxWatch {
+    engine::Handle<Framework::StoryDialogBox> box;
+    engine::Handle<Framework::SpeechBubble> bubble;
+    engine::Event<>::Token token = 0;
+    bool narrative = false;
+    bool pending = false;
+  };
+
+  void WatchBox(BoxWatch& watch, Framework::StoryDialogBox* box, bool narrative);
+  void Unwatch(BoxWatch& watch);
+  // True while the box shows a line.
+  bool ObserveBox(BoxWatch& watch);
+  bool ObserveMenu();
+  bool ObserveAlert();
+  void ObserveEnergy();
+  int NextPick(int optionCount);
+
+  engine::Engine& engine_;
+  InputFeed& input_;
+  EventPrinter& printer_;
+  Options options_;
+  engine::Event<>::Token frameToken_ = 0;
+  int64_t frame_ = 0;
+  int64_t lastTap_ = -1000000;
+
+  BoxWatch say_;
+  BoxWatch narrative_;
+
+  // The menu on display: its options as last seen, for how many frames
+  // unchanged, and the option taken once they settled.
+  std::vector<std::string> menuTexts_;
+  int menuSteady_ = 0;
+  std::optional<int> menuPick_;
+  int choicesMade_ = 0;
+
+  engine::Handle<Lanternfall::RemoteManager> remote_;
+  int64_t lastRemoteSearch_ = -1000000;
+  std::optional<int64_t> energy_;
+};
+
+}  // namespace Lanternfall::App
