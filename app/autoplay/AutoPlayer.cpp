@@ -65,6 +65,8 @@ bool AutoPlayer::TapAt(engine::GameObject* object) {
 void AutoPlayer::Observe() {
   ++frame_;
   ObserveEnergy();
+  // Out of energy the run is over: the line would only be offered again.
+  if (printer_.outOfEnergy()) return;
   // A menu in front of the boxes takes the taps; the boxes' lines are still
   // reported as they are written out.
   WatchBox(say_, Framework::SayDialog::activeSayDialog(), false);

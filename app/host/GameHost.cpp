@@ -28,6 +28,7 @@ GameHost::GameHost(GameOptions options, std::ostream& events)
     : options_(std::move(options)), printer_(events), eventShotsTaken_(options_.eventShots.size(), false) {}
 
 GameHost::~GameHost() {
+  headlessServices_.reset();
   autoPlayer_.reset();
   input_.reset();
   if (engine_ && !engine_->isQuitting()) engine_->Quit();
@@ -73,6 +74,7 @@ void GameHost::StartEngine() {
   engine_->onInput.Add([this] { KeepServerAddress(); });
   if (options_.headless) {
     autoPlayer_ = std::make_unique<AutoPlayer>(*engine_, *input_, printer_, AutoPlayer::Options{options_.choices});
+    headlessServices_ = std::make_unique<HeadlessServices>(*engine_, printer_);
     printer_.onShotEvent = [this](ShotEvent event) {
       for (size_t i = 0; i < options_.eventShots.size(); ++i) {
         if (options_.eventShots[i].event == event && !eventShotsTaken_[i]) pendingEventShots_.push_back(i);
@@ -197,6 +199,7 @@ void GameHost::AfterFrame() {
 int GameHost::Run(const std::function<bool(GameHost&)>& boot) {
   StartEngine();
   if (boot && !boot(*this)) {
+    headlessServices_.reset();
     autoPlayer_.reset();
     engine_->Quit();
     if (server_) server_->Stop();
@@ -227,6 +230,7 @@ int GameHost::Run(const std::function<bool(GameHost&)>& boot) {
   }
   const bool cleanEnd = engine_->isQuitting() || !options_.headless;
   // Through the engine's Quit: the quit hooks run and the preferences are saved.
+  headlessServices_.reset();
   autoPlayer_.reset();
   if (!engine_->isQuitting()) engine_->Quit();
   if (options_.headless) printer_.Quit();

@@ -8,6 +8,7 @@
 
 #include "app/autoplay/AutoPlayer.h"
 #include "app/autoplay/EventPrinter.h"
+#include "app/autoplay/HeadlessServices.h"
 #include "app/host/GameOptions.h"
 #include "app/host/InputFeed.h"
 #include "app/host/LocalGameServer.h"
@@ -77,6 +78,7 @@ class GameHost {
   std::unique_ptr<engine::SdlRenderer> renderer_;
   std::unique_ptr<InputFeed> input_;
   std::unique_ptr<AutoPlayer> autoPlayer_;
+  std::unique_ptr<HeadlessServices> headlessServices_;
   int64_t frame_ = 0;
   bool finishing_ = false;
   int drainFrames_ = 0;

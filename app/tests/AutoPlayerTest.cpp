@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/HeadlessServices.h"
 #include "engine/io/File.h"
 #include "engine/json/JsonValue.h"
 #include "story/tests/LineTestSupport.h"
@@ -102,14 +103,15 @@ class AutoPlayerTest : public story_test::LineFixture {
   }
 
   // Plays until a branch's end is held; the printed events.
-  std::vector<std::string> PlayWith(std::vector<int> choices, int frameLimit = 3000) {
+  std::vector<std::string> PlayWith(std::vector<int> choices, int frameLimit = 3000, bool toTheEnd = true) {
     InputFeed input(*h.runtime);
     EventPrinter printer(out);
     printer.onShotEvent = [this](ShotEvent e) { shots.push_back(e); };
     AutoPlayer player(*h.runtime, input, printer, AutoPlayer::Options{std::move(choices)});
+    Lanternfall::App::HeadlessServices services(*h.runtime, printer);
     Play(kNodes);
     for (int i = 0; i < frameLimit && story_test::held().empty(); ++i) Frames(1);
-    EXPECT_FALSE(story_test::held().empty()) << "the branch's end was not reached:\n" << out.str();
+    if (toTheEnd) EXPECT_FALSE(story_test::held().empty()) << "the branch's end was not reached:\n" << out.str();
     std::vector<std::string> lines;
     std::istringstream in(out.str());
     for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -185,6 +187,17 @@ TEST_F(AutoPlayerTest, TellsEachEnergyChange) {
     at = after;
   }
   EXPECT_EQ(at, Energy() + h.Save().currentBonusEnergy);
+}
+
+// Without energy the line's check opens the shop: the run is told once and
+// the story goes no further.
+TEST_F(AutoPlayerTest, OutOfEnergyIsToldOnceAndTheStoryStops) {
+  h.Save().currentEnergy = 0;
+  h.Save().currentBonusEnergy = 0;
+  const auto lines = PlayWith({}, 600, false);
+  EXPECT_EQ(lines, (std::vector<std::string>{Line(110), "OUT OF ENERGY"}));
+  EXPECT_TRUE(story_test::held().empty());
+  EXPECT_EQ(h.Center().PlayerProgression()->currentCommandId(), 110);
 }
 
 TEST_F(AutoPlayerTest, AskedPicturesFollowTheFirstLineAndTheMenu) {

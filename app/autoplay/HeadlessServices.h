@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/autoplay/EventPrinter.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace Lanternfall::App {
+
+// What a headless run puts in place of the story's views that wait for a
+// person: the energy shop tells the run it is out of energy (it ends there
+// instead of offering the line again for ever). Kept in place at every
+// frame, so the flow hub installing its own views later changes nothing.
+class HeadlessServices {
+ public:
+  HeadlessServices(engine::Engine& engine, EventPrinter& printer);
+  ~HeadlessServices();
+  HeadlessServices(const HeadlessServices&) = delete;
+  HeadlessServices& operator=(const HeadlessServices&) = delete;
+
+  void Install();
+
+ private:
+  class Shop;
+
+  engine::Engine& engine_;
+  EventPrinter& printer_;
+  engine::Event<>::Token token_ = 0;
+  std::shared_ptr<Shop> shop_;
+};
+
+}  // namespace Lanternfall::App
