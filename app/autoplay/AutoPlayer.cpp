@@ -30,7 +30,17 @@ bool Shown(const engine::GameObject* object) { return object && object->activeIn
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::Engine& engine, InputFeed& input, EventPrinter& printer, Options options)
-    : engine_(engine), input_(input), printer_(printer), options_(std::move(options)) {
+    : AutoPlayer(
+          engine,
+          [&input](engine::Vector2 at) {
+            if (!input.idle()) return false;
+            input.Tap(at);
+            return true;
+          },
+          printer, std::move(options)) {}
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, Tapper tapper, EventPrinter& printer, Options options)
+    : engine_(engine), tapper_(std::move(tapper)), printer_(printer), options_(std::move(options)) {
   if (options_.tapFrames < 2) options_.tapFrames = 2;
   frameToken_ = engine_.onEndOfFrame.Add([this] { Observe(); });
 }
@@ -54,10 +64,9 @@ std::optional<engine::Vector2> AutoPlayer::ScreenPoint(engine::GameObject* objec
 }
 
 bool AutoPlayer::TapAt(engine::GameObject* object) {
-  if (frame_ - lastTap_ < options_.tapFrames || !input_.idle()) return false;
+  if (frame_ - lastTap_ < options_.tapFrames) return false;
   auto at = ScreenPoint(object);
-  if (!at) return false;
-  input_.Tap(*at);
+  if (!at || !tapper_(*at)) return false;
   lastTap_ = frame_;
   return true;
 }

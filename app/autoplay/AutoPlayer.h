@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,12 @@ class AutoPlayer {
     int tapFrames = 12;
   };
 
+  // Makes a tap at a screen point (origin lower-left); false when it cannot now.
+  using Tapper = std::function<bool(engine::Vector2)>;
+
+  // Taps through the feed: a press, and its release in the next frame.
   AutoPlayer(engine::Engine& engine, InputFeed& input, EventPrinter& printer, Options options);
+  AutoPlayer(engine::Engine& engine, Tapper tapper, EventPrinter& printer, Options options);
   ~AutoPlayer();
   AutoPlayer(const AutoPlayer&) = delete;
   AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -77,7 +83,7 @@ class AutoPlayer {
   int NextPick(int optionCount);
 
   engine::Engine& engine_;
-  InputFeed& input_;
+  Tapper tapper_;
   EventPrinter& printer_;
   Options options_;
   engine::Event<>::Token frameToken_ = 0;
