@@ -187,7 +187,8 @@ void GameHost::AfterFrame() {
   for (size_t i : pendingEventShots_) {
     if (eventShotsTaken_[i]) continue;
     eventShotsTaken_[i] = true;
-    SaveFrame(options_.eventShots[i].path);
+    const bool written = SaveFrame(options_.eventShots[i].path);
+    if (onEventShot) onEventShot(options_.eventShots[i].event, options_.eventShots[i].path, written);
   }
   pendingEventShots_.clear();
   if (!options_.headless) return;

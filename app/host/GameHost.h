@@ -62,6 +62,9 @@ class GameHost {
   // Writes the picture of the frame just run; false (with the reason on the log) when it cannot.
   bool SaveFrame(const std::filesystem::path& path);
 
+  // Told after the picture of an event has been written (or failed to be).
+  std::function<void(ShotEvent, const std::filesystem::path&, bool written)> onEventShot;
+
  private:
   void StartEngine();
   bool PumpWindowEvents();
