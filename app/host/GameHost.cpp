@@ -7,13 +7,16 @@
 #include <thread>
 
 #include "app/host/DataFolderSetup.h"
+#include "clientsdk/transport/HttpClient.h"
 #include "clientsdk/worker/RemoteServiceActionWorker.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/device/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/net/CurlHttpClient.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/time/RealClock.h"
 #include "engine/time/VirtualClock.h"
@@ -33,6 +36,7 @@ GameHost::~GameHost() {
   input_.reset();
   if (engine_ && !engine_->isQuitting()) engine_->Quit();
   engine_.reset();
+  http_.reset();
   renderer_.reset();
   if (server_) server_->Stop();
 }
@@ -69,6 +73,12 @@ void GameHost::StartEngine() {
     engine_->audio().OpenDevice();
   }
   engine::Input::Reset();
+  // The game's HTTP client, polled once per frame by the loop's owner.
+  http_ = std::make_shared<engine::net::CurlHttpClient>();
+  engine_->onInput.Add([this] { http_->Poll(); });
+  engine::GameObject* http = engine::GameObject::Create("HttpClient");
+  http->AddComponent<Kestrix::ClientSDK::HttpClient>(http_);
+  engine::Object::DontDestroyOnLoad(http);
   input_ = std::make_unique<InputFeed>(*engine_);
   // Before the input phase of every frame, so nothing reads the content's address.
   engine_->onInput.Add([this] { KeepServerAddress(); });
@@ -211,6 +221,7 @@ int GameHost::Run(const std::function<bool(GameHost&)>& boot) {
       engine_->Tick();
       ++frame_;
       AfterFrame();
+      if (http_->PendingCount() > 0) http_->Wait(kHttpWaitMilliseconds);
     }
   } else {
     using Clock = std::chrono::steady_clock;

@@ -15,6 +15,9 @@
 
 namespace engine {
 class Engine;
+namespace net {
+class CurlHttpClient;
+}
 class SdlRenderer;
 class VirtualClock;
 }  // namespace engine
@@ -32,6 +35,9 @@ class GameHost {
   // Headless, after the run has reached its end: at most this many more
   // frames for the queued actions to reach the server.
   static constexpr int kDrainFrames = 600;
+  // Headless, a frame with requests in flight waits this long at most for the
+  // network, so the virtual clock does not run past the server's answers.
+  static constexpr int kHttpWaitMilliseconds = 5;
 
   GameHost(GameOptions options, std::ostream& events);
   ~GameHost();
@@ -51,8 +57,10 @@ class GameHost {
 
   const GameOptions& options() const { return options_; }
   const std::string& serverUrl() const { return serverUrl_; }
-  std::filesystem::path settingsFile() const { return options_.contentDir / "settings" / "deployment.json"; }
-  std::filesystem::path configDocument() const { return options_.contentDir / "GameConfig" / "config_all.json"; }
+  std::filesystem::path settingsFile() const { return options_.contentDir / "content" / "settings" / "deployment.json"; }
+  std::filesystem::path configDocument() const {
+    return options_.contentDir / "content" / "GameConfig" / "config_all.json";
+  }
   engine::Engine& engine() { return *engine_; }
   EventPrinter& printer() { return printer_; }
   InputFeed& input() { return *input_; }
@@ -77,6 +85,7 @@ class GameHost {
   EventPrinter printer_;
   std::string serverUrl_;
   std::unique_ptr<LocalGameServer> server_;
+  std::shared_ptr<engine::net::CurlHttpClient> http_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::SdlRenderer> renderer_;
   std::unique_ptr<InputFeed> input_;
