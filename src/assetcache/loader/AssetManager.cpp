@@ -21,6 +21,7 @@
 #include "story/commands/IDialogueLine.h"
 #include "story/commands/IStageEntrance.h"
 #include "story/commands/IStageExit.h"
+#include "story/game/ItemData.h"
 #include "story/graph/Node.h"
 #include "story/services/StoryServices.h"
 
@@ -67,10 +68,32 @@ class LoaderServices : public Framework::ICharacterAssets,
   engine::Routine LoadBackground(const std::string& backgroundName) override {
     return manager->LoadBackground(backgroundName);
   }
+  void UnloadCharacters() override {
+    if (manager) manager->UnloadCharacters();
+  }
+  engine::Routine LoadAlbumBackground(const std::string& backgroundName) override {
+    return manager->LoadAlbumBackground(backgroundName);
+  }
+  std::shared_ptr<const BackgroundData> albumBgData() override { return manager ? manager->albumBgData() : nullptr; }
+  std::shared_ptr<engine::Sprite> albumBgSprite() override { return manager ? manager->albumBgSprite() : nullptr; }
+  const std::vector<engine::Handle<engine::GameObject>>* albumBgObjects() override {
+    albumObjects = manager ? manager->albumBgObjects() : std::nullopt;
+    return albumObjects ? &*albumObjects : nullptr;
+  }
+  std::shared_ptr<const ItemData> LoadItemTable() override {
+    try {
+      return Vantorel::Kelt::ResourceManagement::AssetBundleManager::LoadAssetImmediately<ItemData>(
+          ItemData::kBundleName, ItemData::kAssetName);
+    } catch (const std::runtime_error& e) {
+      engine::Log::Warning(e.what());
+      return nullptr;
+    }
+  }
 
  private:
   engine::Handle<AssetManager> manager;
   mutable std::optional<AssetManager::ObjectList> objects;
+  std::optional<AssetManager::ObjectList> albumObjects;
 };
 
 }  // namespace

@@ -9,6 +9,8 @@ class IEndEpisodeView {
   virtual ~IEndEpisodeView() = default;
   // The view calls onClosed when it closes.
   virtual void Show(std::function<void()> onClosed, bool autoClose) = 0;
+  // Whether a view exists that Show would open (and that will call back).
+  virtual bool Exists() const = 0;
 };
 
 }  // namespace Framework

@@ -14,6 +14,7 @@
 #include "story/services/INameEntryView.h"
 #include "story/services/IPauseView.h"
 #include "story/services/IPopUpViews.h"
+#include "story/services/ISecretSceneImageView.h"
 #include "story/services/ISecretSceneView.h"
 #include "story/services/IShopView.h"
 #include "story/services/IStoryAssets.h"
@@ -34,6 +35,7 @@ struct StoryServices {
   std::shared_ptr<IPauseView> pauseView;
   std::shared_ptr<IEndEpisodeView> endEpisodeView;
   std::shared_ptr<ISecretSceneView> secretSceneView;
+  std::shared_ptr<ISecretSceneImageView> secretSceneImageView;
   std::shared_ptr<INameEntryView> nameEntryView;
   std::shared_ptr<IShopView> shopView;
   std::shared_ptr<IIAPItem> iapItem;

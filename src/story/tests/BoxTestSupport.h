@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "QuietAssets.h"
 #include "engine/ui/testing/ScreenHarness.h"
 #include "engine/ui/testing/UIFactory.h"
 #include "stage/tests/CharacterStageSupport.h"
@@ -19,7 +20,7 @@
 namespace story_test {
 
 // The story's view of the stage fixture's loaded definitions.
-class StageDefinitions : public Framework::IStoryAssets {
+class StageDefinitions : public QuietAssets {
  public:
   explicit StageDefinitions(std::shared_ptr<stage_test::FakeLoader> loader) : loader(std::move(loader)) {}
   engine::Routine LoadCharacters(Framework::Story&, Framework::Node*, int,

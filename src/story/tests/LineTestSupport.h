@@ -32,6 +32,8 @@ class RecordingStoryViews : public Framework::IShopView,
 
 class LineFixture : public ::testing::Test {
  protected:
+  explicit LineFixture(std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> configs = nullptr) : h(std::move(configs)) {}
+
   static constexpr const char* kSayTap = "SayDialog/DialogInput";
   static constexpr const char* kSayText = "SayDialog/DialogInput/SpeechBubble/Text";
   static constexpr const char* kNarrativeTap = "NarrativeDialog/DialogInput";

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietAssets.h"
 #include "audio/game/GameAudioManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -31,7 +32,7 @@ class Vibrations : public Framework::Utils::IVibrator {
 };
 
 // Loads the location by name as the asset loader would: one frame, then it is the active one.
-class LocationLoader : public Framework::IStoryAssets {
+class LocationLoader : public story_test::QuietAssets {
  public:
   engine::Routine LoadCharacters(Framework::Story&, Framework::Node*, int,
                                  std::optional<std::vector<std::string>>) override {

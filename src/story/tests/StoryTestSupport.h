@@ -97,7 +97,22 @@ class StandInAssets : public Framework::IStoryAssets {
                                  std::optional<std::vector<std::string>> extra) override;
   std::shared_ptr<const Framework::ICharacterDefinition> GetCharacter(const std::string&) override { return nullptr; }
   engine::Routine LoadBackground(const std::string&) override { co_return; }
+  void UnloadCharacters() override { journal().Add("assets UnloadCharacters"); }
+  std::shared_ptr<const Lanternfall::ItemData> LoadItemTable() override { return itemTable; }
+  engine::Routine LoadAlbumBackground(const std::string& name) override {
+    journal().Add("assets LoadAlbumBackground " + name);
+    co_await engine::NextFrame{};
+    albumLoads.push_back(name);
+  }
+  std::shared_ptr<const Framework::BackgroundData> albumBgData() override { return albumData; }
+  std::shared_ptr<engine::Sprite> albumBgSprite() override { return albumSprite; }
+  const std::vector<engine::Handle<engine::GameObject>>* albumBgObjects() override { return &albumObjects; }
+  std::vector<std::string> albumLoads;
+  std::shared_ptr<const Framework::BackgroundData> albumData;
+  std::shared_ptr<engine::Sprite> albumSprite;
+  std::vector<engine::Handle<engine::GameObject>> albumObjects;
   std::vector<Call> calls;
+  std::shared_ptr<const Lanternfall::ItemData> itemTable;
 };
 
 class RecordingStage : public Framework::IStoryStage {
@@ -145,7 +160,9 @@ class RecordingViews : public Framework::IPauseView, public Framework::ISecretSc
   void Activate() override { journal().Add("secret Activate"); }
   void GoHome(float delay) override { journal().Add(engine::text::Format("flow GoHome {0}", delay)); }
   void ReloadGame() override { journal().Add("flow ReloadGame"); }
-  void LoadEpisode(const Lanternfall::EpisodeInfo&) override { journal().Add("flow LoadEpisode"); }
+  void LoadEpisode(const Lanternfall::EpisodeInfo& episode) override {
+    journal().Add("flow LoadEpisode " + Lanternfall::EpisodeInfo(episode).ToString() + " " + episode.title.value_or(""));
+  }
 };
 
 class RecordingAlert : public Kestrix::ClientSDK::IErrorHandler {

@@ -28,6 +28,9 @@
 #include "resources/paths/Utility.h"
 #include "resources/scramble/XORStream.h"
 #include "resources/zip/ZipArchiveReader.h"
+#include "story/game/ItemData.h"
+#include "story/graph/Node.h"
+#include "story/graph/Story.h"
 
 namespace {
 
@@ -185,6 +188,11 @@ TEST_F(ContentData, BundlesHoldWhatTheLoadersAskFor) {
   EXPECT_NE(open("ui")->LoadAsset<engine::TextAsset>("UILocalization"), nullptr);
   EXPECT_NE(open("ui")->LoadAsset<engine::SpriteAtlas>("Items"), nullptr);
   expectSettings("items", "Items", "ItemData");
+  // The item table as the item-collection command reads it.
+  auto items = open("items")->LoadAsset<Lanternfall::ItemData>("Items");
+  ASSERT_NE(items, nullptr);
+  ASSERT_NE(items->Find(1001), nullptr);
+  EXPECT_EQ(items->Find(1001)->itemDesUI.stringID.value_or(""), "ITEM_1001_HINT");
   for (const char* b : {"common_animations", "common_objects"}) EXPECT_TRUE(fl->Contains(b)) << b;
   EXPECT_FALSE(open("common_objects")->LoadAllAssets<engine::GameObject>().empty());
 
@@ -210,6 +218,12 @@ TEST_F(ContentData, BundlesHoldWhatTheLoadersAskFor) {
     EXPECT_EQ(episodeBundle->index().entries[static_cast<size_t>(at)].type, "StoryDocument");
     EXPECT_EQ(episodeBundle->ReadPayload(episodeBundle->index().entries[static_cast<size_t>(at)]),
               ReadFile(fs::path(LNF_SOURCE_DIR) / "content/stories" / (bundle + ".json")));
+    // It decodes into the episode's story object, every command registered.
+    engine::Handle<engine::GameObject> storyObject = episodeBundle->LoadAsset<engine::GameObject>(bundle);
+    ASSERT_TRUE(storyObject) << bundle;
+    auto* story = storyObject->GetComponent<Framework::Story>();
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->ID().substr(0, 6), episode);
     auto info = expectSettings(bundle, bundle + "_assetsInfo", "StoryAssetsInfo");
     for (const auto& c : info->data().Find("characters")->Items()) {
       const std::string name = c.Find("assetName")->AsString();
@@ -266,9 +280,6 @@ TEST_F(ContentData, EveryBundleOpensThroughEverySourceAndDecodes) {
       for (const auto& entry : b->index().entries) {
         const auto* type = engine::AssetTypeRegistry::Find(entry.type);
         ASSERT_NE(type, nullptr) << entry.name << " has the unregistered type " << entry.type;
-        // Story documents name command classes that register with the story
-        // commands, which this build does not hold yet; their bytes are checked above.
-        if (entry.type == "StoryDocument") continue;
         for (const auto& produced : type->produces) {
           const auto* views = b->LoadViews(entry.name, produced);
           ASSERT_NE(views, nullptr) << entry.name;
