@@ -12,6 +12,9 @@
 #include "foundation/world/PlayerData.h"
 #include "game/data/PlayerSaveProxy.h"
 #include "game/facade/RemoteManager.h"
+#include "story/game/NamingCommand.h"
+#include "story/graph/Node.h"
+#include "story/graph/Story.h"
 #include "story/text/DialogInput.h"
 #include "story/text/MenuDialog.h"
 #include "story/text/MenuDialogEntry.h"
@@ -167,10 +170,16 @@ bool AutoPlayer::ObserveMenu() {
   // The options are read once they have stood still for a tap interval.
   if (++menuSteady_ < options_.tapFrames) return true;
   if (!menuPick_) {
-    for (size_t i = 0; i < texts.size(); ++i) printer_.Choice(static_cast<int>(i), texts[i]);
-    if (printer_.onShotEvent) printer_.onShotEvent(ShotEvent::Choice);
-    menuPick_ = NextPick(static_cast<int>(shown.size()));
-    printer_.Pick(*menuPick_);
+    Framework::Story* story = Framework::Story::activeStory();
+    if (story && dynamic_cast<Lanternfall::NamingCommand*>(story->executingCommand())) {
+      // The name's confirmation, no choice of the story: the typed name is taken.
+      menuPick_ = 0;
+    } else {
+      for (size_t i = 0; i < texts.size(); ++i) printer_.Choice(static_cast<int>(i), texts[i]);
+      if (printer_.onShotEvent) printer_.onShotEvent(ShotEvent::Choice);
+      menuPick_ = NextPick(static_cast<int>(shown.size()));
+      printer_.Pick(*menuPick_);
+    }
     lastTap_ = frame_ - options_.tapFrames;
   }
   // Tapped again at the pace until the menu goes (a tap made while input is

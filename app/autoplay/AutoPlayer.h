@@ -32,7 +32,9 @@ namespace Lanternfall::App {
 // it reads what the screens show (the story's say and narration boxes and
 // its choice menu, the alerts) and taps through the real input at a steady
 // pace. It prints each line once it is written out, each choice with the
-// option it takes, and each change of the player's energy.
+// option it takes, and each change of the player's energy. The menu that
+// confirms a typed name is no choice of the story: its first option (take the
+// name) is tapped without a word.
 class AutoPlayer {
  public:
   struct Options {

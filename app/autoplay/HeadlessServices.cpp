@@ -1,6 +1,8 @@
 #include "app/autoplay/HeadlessServices.h"
 
 #include "engine/core/Engine.h"
+#include "engine/device/Log.h"
+#include "story/services/NameEntryStandIn.h"
 #include "story/services/StoryServices.h"
 
 namespace Lanternfall::App {
@@ -15,8 +17,25 @@ class HeadlessServices::Shop : public Framework::IShopView {
   EventPrinter& printer_;
 };
 
-HeadlessServices::HeadlessServices(engine::Engine& engine, EventPrinter& printer)
-    : engine_(engine), printer_(printer), shop_(std::make_shared<Shop>(printer)) {
+namespace {
+
+// The run's name, then the default one, then the default again: a box never stays open.
+Framework::NameEntryStandIn::Typist Typist(std::string name) {
+  auto typed = std::make_shared<int>(0);
+  return [name = std::move(name), typed]() -> std::optional<std::string> {
+    if ((*typed)++ == 0) return name;
+    engine::Log::Warning("the name \"" + name + "\" was refused; the run goes on as " + GameOptions().name);
+    return GameOptions().name;
+  };
+}
+
+}  // namespace
+
+HeadlessServices::HeadlessServices(engine::Engine& engine, EventPrinter& printer, const std::string& name)
+    : engine_(engine),
+      printer_(printer),
+      shop_(std::make_shared<Shop>(printer)),
+      nameBox_(std::make_shared<Framework::NameEntryStandIn>(Typist(name))) {
   Install();
   token_ = engine_.onInput.Add([this] { Install(); });
 }
@@ -25,11 +44,13 @@ HeadlessServices::~HeadlessServices() {
   engine_.onInput.Remove(token_);
   auto& services = Framework::StoryServices::Current();
   if (services.shopView == shop_) services.shopView.reset();
+  if (services.nameEntryView == nameBox_) services.nameEntryView.reset();
 }
 
 void HeadlessServices::Install() {
   auto& services = Framework::StoryServices::Current();
   if (services.shopView != shop_) services.shopView = shop_;
+  if (services.nameEntryView != nameBox_) services.nameEntryView = nameBox_;
 }
 
 }  // namespace Lanternfall::App

@@ -9,15 +9,20 @@ namespace engine {
 class Engine;
 }
 
+namespace Framework {
+class INameEntryView;
+}
+
 namespace Lanternfall::App {
 
 // What a headless run puts in place of the story's views that wait for a
-// person: the energy shop tells the run it is out of energy (it ends there
-// instead of offering the line again for ever). Kept in place at every
+// person: the name box types the run's name (the default one when the game
+// refuses it), and the energy shop tells the run it is out of energy (it ends
+// there instead of offering the line again for ever). Kept in place at every
 // frame, so the flow hub installing its own views later changes nothing.
 class HeadlessServices {
  public:
-  HeadlessServices(engine::Engine& engine, EventPrinter& printer);
+  HeadlessServices(engine::Engine& engine, EventPrinter& printer, const std::string& name);
   ~HeadlessServices();
   HeadlessServices(const HeadlessServices&) = delete;
   HeadlessServices& operator=(const HeadlessServices&) = delete;
@@ -31,6 +36,7 @@ class HeadlessServices {
   EventPrinter& printer_;
   engine::Event<>::Token token_ = 0;
   std::shared_ptr<Shop> shop_;
+  std::shared_ptr<Framework::INameEntryView> nameBox_;
 };
 
 }  // namespace Lanternfall::App

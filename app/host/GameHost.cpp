@@ -84,7 +84,7 @@ void GameHost::StartEngine() {
   engine_->onInput.Add([this] { KeepServerAddress(); });
   if (options_.headless) {
     autoPlayer_ = std::make_unique<AutoPlayer>(*engine_, *input_, printer_, AutoPlayer::Options{options_.choices});
-    headlessServices_ = std::make_unique<HeadlessServices>(*engine_, printer_);
+    headlessServices_ = std::make_unique<HeadlessServices>(*engine_, printer_, options_.name);
     printer_.onShotEvent = [this](ShotEvent event) {
       for (size_t i = 0; i < options_.eventShots.size(); ++i) {
         if (options_.eventShots[i].event == event && !eventShotsTaken_[i]) pendingEventShots_.push_back(i);

@@ -12,6 +12,7 @@
 #include "engine/io/File.h"
 #include "engine/json/JsonValue.h"
 #include "story/tests/LineTestSupport.h"
+#include "story/text/DialogBoxTemplates.h"
 
 namespace {
 
@@ -108,12 +109,16 @@ class AutoPlayerTest : public story_test::LineFixture {
     EventPrinter printer(out);
     printer.onShotEvent = [this](ShotEvent e) { shots.push_back(e); };
     AutoPlayer player(*h.runtime, input, printer, AutoPlayer::Options{std::move(choices)});
-    Lanternfall::App::HeadlessServices services(*h.runtime, printer);
+    Lanternfall::App::HeadlessServices services(*h.runtime, printer, "Robin");
     Play(kNodes);
     for (int i = 0; i < frameLimit && story_test::held().empty(); ++i) Frames(1);
     if (toTheEnd) EXPECT_FALSE(story_test::held().empty()) << "the branch's end was not reached:\n" << out.str();
+    return Split(out.str());
+  }
+
+  static std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> lines;
-    std::istringstream in(out.str());
+    std::istringstream in(text);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
   }
@@ -167,6 +172,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"TheListsFirstEntry", {1, 0}, 1, {116, 117}, 901},
                       PickCase{"AnIndexPastTheOptionsTakesTheFirst", {7}, 0, {114, 115}, 900}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
+
+// A new player's start: narration, a line, the name box and its
+// confirmation, then the line that greets the player by the typed name.
+TEST_F(AutoPlayerTest, TypesTheNameAndTakesItWithoutAChoice) {
+  auto& p = h.Progression();
+  p.currentCommandId = 105;
+  p.runtime_command_idx = 4;
+  InputFeed input(*h.runtime);
+  EventPrinter printer(out);
+  AutoPlayer player(*h.runtime, input, printer, AutoPlayer::Options{{1}});
+  Lanternfall::App::HeadlessServices services(*h.runtime, printer, "Wren");
+  // The boxes made as the game makes them when a story wakes: the narration box over the say box.
+  Framework::StoryServices::Current().wakeSteps.push_back(&Framework::DialogBoxTemplates::EnsureBoxes);
+  Play(R"({"itemId": 1, "m_NodeName": "Harbor", "m_CommandList": [
+    {"type": "Dialogue", "itemId": 105, "m_IsNarrative": true},
+    {"type": "Dialogue", "itemId": 106, "m_CharacterName": "Mara"},
+    {"type": "EnterPlayerName", "itemId": 107},
+    {"type": "DialogueWithExpression", "itemId": 108, "m_CharacterName": "Mara", "Expression": "smile"},
+    {"type": "Rec", "itemId": 900, "mode": "hold"}]})");
+  for (int i = 0; i < 3000 && story_test::held().empty(); ++i) Frames(1);
+  ASSERT_FALSE(story_test::held().empty()) << out.str();
+  std::string greeting = sample.lines.at(108).second;
+  greeting.replace(greeting.find("{playerName}"), std::string("{playerName}").size(), "Wren");
+  EXPECT_EQ(Without(Split(out.str()), "ENERGY "),
+            (std::vector<std::string>{Line(105), Line(106), "LINE Mara: " + greeting}))
+      << "the say box takes the taps after the narration box has spoken";
+  EXPECT_EQ(h.Center().PlayerName().value_or(""), "Wren");
+}
 
 // Each change of energy is told with the value before and after, in a chain
 // that ends at what the player has.
