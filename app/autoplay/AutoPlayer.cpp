@@ -12,7 +12,9 @@
 #include "foundation/world/PlayerData.h"
 #include "game/data/PlayerSaveProxy.h"
 #include "game/facade/RemoteManager.h"
+#include "engine/text/Format.h"
 #include "story/game/NamingCommand.h"
+#include "story/game/StoryEnd.h"
 #include "story/graph/Node.h"
 #include "story/graph/Story.h"
 #include "story/text/DialogInput.h"
@@ -77,6 +79,7 @@ bool AutoPlayer::TapAt(engine::GameObject* object) {
 void AutoPlayer::Observe() {
   ++frame_;
   ObserveEnergy();
+  ObserveStory();
   // Out of energy the run is over: the line would only be offered again.
   if (printer_.outOfEnergy()) return;
   // A menu in front of the boxes takes the taps; the boxes' lines are still
@@ -206,6 +209,28 @@ bool AutoPlayer::ObserveAlert() {
     }
   }
   return true;
+}
+
+void AutoPlayer::ObserveStory() {
+  Framework::Story* story = Framework::Story::activeStory();
+  if (story != story_.Get() || (!story_ && !episodeId_.empty())) {
+    // The episode gave way to another one (or to the title) after its end.
+    if (endReached_) printer_.End(episodeId_);
+    story_ = story;
+    episodeId_.clear();
+    episodeTold_ = false;
+    endReached_ = false;
+  }
+  if (!story) return;
+  if (!episodeTold_ && story->isExecuting()) {
+    episodeTold_ = true;
+    episodeId_ = story->isSideEpisode() ? story->gameObject()->name()
+                                        : engine::text::Format("S{0:00}E{1:00}", story->season(), story->episode());
+    printer_.Episode(episodeId_);
+  }
+  if (episodeTold_ && !endReached_ && dynamic_cast<Lanternfall::StoryEnd*>(story->executingCommand())) {
+    endReached_ = true;
+  }
 }
 
 void AutoPlayer::ObserveEnergy() {

@@ -18,6 +18,7 @@ class GameObject;
 
 namespace Framework {
 class MenuDialog;
+class Story;
 class SpeechBubble;
 class StoryDialogBox;
 }  // namespace Framework
@@ -32,7 +33,9 @@ namespace Lanternfall::App {
 // it reads what the screens show (the story's say and narration boxes and
 // its choice menu, the alerts) and taps through the real input at a steady
 // pace. It prints each line once it is written out, each choice with the
-// option it takes, and each change of the player's energy. The menu that
+// option it takes, each change of the player's energy, each episode as it
+// starts playing and its end (once the end of the season's view is up, or
+// the next episode replaces it). The menu that
 // confirms a typed name is no choice of the story: its first option (take the
 // name) is tapped without a word.
 class AutoPlayer {
@@ -82,6 +85,7 @@ class AutoPlayer {
   bool ObserveMenu();
   bool ObserveAlert();
   void ObserveEnergy();
+  void ObserveStory();
   int NextPick(int optionCount);
 
   engine::Engine& engine_;
@@ -101,6 +105,12 @@ class AutoPlayer {
   int menuSteady_ = 0;
   std::optional<int> menuPick_;
   int choicesMade_ = 0;
+
+  // The episode playing: its id, whether it was told, whether its end began.
+  engine::Handle<Framework::Story> story_;
+  std::string episodeId_;
+  bool episodeTold_ = false;
+  bool endReached_ = false;
 
   engine::Handle<Lanternfall::RemoteManager> remote_;
   int64_t lastRemoteSearch_ = -1000000;

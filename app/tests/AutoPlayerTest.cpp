@@ -154,7 +154,7 @@ class AutoPlayerPickTest : public AutoPlayerTest, public ::testing::WithParamInt
 TEST_P(AutoPlayerPickTest, PlaysTheLinesAndTheChoiceItIsToldTo) {
   const PickCase& c = GetParam();
   const auto lines = PlayWith(c.choices);
-  std::vector<std::string> expected = {Line(110), Line(111)};
+  std::vector<std::string> expected = {"EPISODE S01E01", Line(110), Line(111)};
   for (size_t i = 0; i < sample.options[112].size(); ++i) {
     expected.push_back("CHOICE " + std::to_string(i) + " " + sample.options[112][i]);
   }
@@ -196,9 +196,36 @@ TEST_F(AutoPlayerTest, TypesTheNameAndTakesItWithoutAChoice) {
   std::string greeting = sample.lines.at(108).second;
   greeting.replace(greeting.find("{playerName}"), std::string("{playerName}").size(), "Wren");
   EXPECT_EQ(Without(Split(out.str()), "ENERGY "),
-            (std::vector<std::string>{Line(105), Line(106), "LINE Mara: " + greeting}))
+            (std::vector<std::string>{"EPISODE S01E01", Line(105), Line(106), "LINE Mara: " + greeting}))
       << "the say box takes the taps after the narration box has spoken";
   EXPECT_EQ(h.Center().PlayerName().value_or(""), "Wren");
+}
+
+// The episode is told when it starts playing and its end once the next
+// episode's load has taken the story away.
+TEST_F(AutoPlayerTest, TellsTheEpisodeAndItsEnd) {
+  InputFeed input(*h.runtime);
+  EventPrinter printer(out);
+  AutoPlayer player(*h.runtime, input, printer, AutoPlayer::Options{});
+  Play(R"({"itemId": 1, "m_NodeName": "Harbor", "m_CommandList": [
+    {"type": "Dialogue", "itemId": 110, "m_CharacterName": "Tobin"},
+    {"type": "Dialogue", "itemId": 111, "m_CharacterName": "Mara"},
+    {"type": "StoryEnd", "itemId": 121}]})");
+  auto loading = [] {
+    for (const auto& e : story_test::journal().events)
+      if (e.find("flow LoadEpisode") != std::string::npos) return true;
+    return false;
+  };
+  for (int i = 0; i < 3000 && !loading(); ++i) Frames(1);
+  ASSERT_TRUE(loading()) << out.str();
+  Frames(5);
+  EXPECT_EQ(Without(Split(out.str()), "ENERGY "), (std::vector<std::string>{"EPISODE S01E01", Line(110), Line(111)}))
+      << "not ended while the story stands";
+  engine::Object::Destroy(story->gameObject());
+  Frames(2);
+  EXPECT_EQ(Without(Split(out.str()), "ENERGY "),
+            (std::vector<std::string>{"EPISODE S01E01", Line(110), Line(111), "END S01E01"}));
+  EXPECT_EQ(printer.endedEpisodes(), 1);
 }
 
 // Each change of energy is told with the value before and after, in a chain
@@ -228,7 +255,7 @@ TEST_F(AutoPlayerTest, OutOfEnergyIsToldOnceAndTheStoryStops) {
   h.Save().currentEnergy = 0;
   h.Save().currentBonusEnergy = 0;
   const auto lines = PlayWith({}, 600, false);
-  EXPECT_EQ(lines, (std::vector<std::string>{Line(110), "OUT OF ENERGY"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"EPISODE S01E01", Line(110), "OUT OF ENERGY"}));
   EXPECT_TRUE(story_test::held().empty());
   EXPECT_EQ(h.Center().PlayerProgression()->currentCommandId(), 110);
 }
