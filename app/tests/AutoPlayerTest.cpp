@@ -228,6 +228,42 @@ TEST_F(AutoPlayerTest, TellsTheEpisodeAndItsEnd) {
   EXPECT_EQ(printer.endedEpisodes(), 1);
 }
 
+// Without a secret-scene view the headless stand-in takes the secret scene
+// when the affinity earned it, else the main story, and the story goes on.
+TEST_F(AutoPlayerTest, TakesTheSecretSceneWhenTheAffinityEarnedIt) {
+  struct Case {
+    int32_t points;
+    int32_t heldAt;
+  };
+  for (const Case c : {Case{10, 200}, Case{0, 300}}) {
+    SCOPED_TRACE(c.points);
+    Framework::StoryServices::Current().secretSceneView.reset();
+    auto check = Text(208, "");
+    check->commandType = LnF::Game::Config::CommandType::AFFINITYCHECK;
+    check->texts = std::vector<Kestrix::BaseGame::Nullable<std::string>>{std::string(), std::string()};
+    Cache({check}, 2);
+    auto& p = h.Progression();
+    p.currentEpisode = 2;
+    p.currentCommandId = 208;
+    p.runtime_command_idx = 7;
+    p.runtime_branch_idx = 0;
+    p.currentAffinityPoint = c.points;
+    story_test::held().clear();
+    InputFeed input(*h.runtime);
+    EventPrinter printer(out);
+    AutoPlayer player(*h.runtime, input, printer, AutoPlayer::Options{});
+    Lanternfall::App::HeadlessServices services(*h.runtime, printer, "Robin");
+    Play(R"({"itemId": 1, "m_NodeName": "Pier", "m_CommandList": [{"type": "AffinityCheck", "itemId": 208,
+      "m_TargetNodes": [2, 3], "m_RequiredScore": 10, "m_SecretSceneName": "ss_pier_song"}]},
+      {"itemId": 2, "m_NodeName": "Under", "m_CommandList": [{"type": "Rec", "itemId": 200, "mode": "hold"}]},
+      {"itemId": 3, "m_NodeName": "Unheard", "m_CommandList": [{"type": "Rec", "itemId": 300, "mode": "hold"}]})");
+    for (int i = 0; i < 600 && story_test::held().empty(); ++i) Frames(1);
+    ASSERT_FALSE(story_test::held().empty());
+    EXPECT_EQ(story_test::held().front()->itemId(), c.heldAt);
+    engine::Object::DestroyImmediate(story->gameObject());
+  }
+}
+
 // Each change of energy is told with the value before and after, in a chain
 // that ends at what the player has.
 TEST_F(AutoPlayerTest, TellsEachEnergyChange) {
