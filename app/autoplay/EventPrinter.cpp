@@ -52,6 +52,7 @@ void EventPrinter::End(const std::string& episodeId) {
 }
 
 void EventPrinter::Title() {
+  if (endedEpisodes_ > 0) backAtTitle_ = true;
   Write("TITLE");
   if (onShotEvent) onShotEvent(ShotEvent::Title);
 }

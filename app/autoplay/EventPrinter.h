@@ -28,6 +28,8 @@ class EventPrinter {
 
   int endedEpisodes() const { return endedEpisodes_; }
   bool outOfEnergy() const { return outOfEnergy_; }
+  // The title has been shown after an episode's end.
+  bool backAtTitle() const { return backAtTitle_; }
 
   // Told after each line, TITLE, LINE, CHOICE (once per menu) and END is written.
   std::function<void(ShotEvent)> onShotEvent;
@@ -39,6 +41,7 @@ class EventPrinter {
   std::ostream& out_;
   int endedEpisodes_ = 0;
   bool outOfEnergy_ = false;
+  bool backAtTitle_ = false;
 };
 
 }  // namespace Lanternfall::App

@@ -204,6 +204,8 @@ void GameHost::AfterFrame() {
   if (!options_.headless) return;
   if (printer_.outOfEnergy()) finishing_ = true;
   if (options_.episodes && printer_.endedEpisodes() >= *options_.episodes) finishing_ = true;
+  // By default the run plays on to the title the season's end leads back to.
+  if (!options_.episodes && printer_.backAtTitle()) finishing_ = true;
   if (finishing_ && (!ActionsPending() || ++drainFrames_ > kDrainFrames)) engine_->Quit();
 }
 

@@ -32,6 +32,9 @@ TEST(EventPrinterTest, OneEventPerLine) {
   EXPECT_EQ(shots, (std::vector<ShotEvent>{ShotEvent::Title, ShotEvent::Line, ShotEvent::Line, ShotEvent::End}));
   EXPECT_EQ(p.endedEpisodes(), 1);
   EXPECT_TRUE(p.outOfEnergy());
+  EXPECT_FALSE(p.backAtTitle()) << "the first title came before any end";
+  p.Title();
+  EXPECT_TRUE(p.backAtTitle());
 }
 
 }  // namespace
