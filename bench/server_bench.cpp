@@ -445,19 +445,21 @@ int main(int argc, char** argv) {
 
   std::printf("lnf-server on loopback, %d story steps a batch, %.1f s a run, %u cores\n", kStepsPerBatch, seconds,
               std::thread::hardware_concurrency());
-  std::printf("data folders in %s: one fsync of 4 KB takes %.2f ms (a batch's durable write has two)\n\n",
+  std::printf("data folders in %s: one fsync of 4 KB takes %.2f ms (a batch's append to the journal has one)\n\n",
               g_dataRoot.c_str(), SyncMs());
   {
     auto data = NewDataDir("load");
-    ServerProcess server(data);
+    // Stopped before its folder goes: it writes its journals back at shutdown.
+    auto server = std::make_unique<ServerProcess>(data);
     std::printf("%-8s %12s %8s %8s | %12s %8s %8s | %9s\n", "clients", "empty/s", "p50 ms", "p99 ms", "batches/s",
                 "p50 ms", "p99 ms", "p50 ratio");
     for (int clients : {1, 8, 32}) {
-      Run empty = Load(server.port, clients, seconds, "empty", Empty);
-      Run batch = Load(server.port, clients, seconds, "batch", Batch);
+      Run empty = Load(server->port, clients, seconds, "empty", Empty);
+      Run batch = Load(server->port, clients, seconds, "batch", Batch);
       std::printf("%-8d %12.0f %8.2f %8.2f | %12.0f %8.2f %8.2f | %9.2f\n", clients, empty.perSecond, empty.p50,
                   empty.p99, batch.perSecond, batch.p50, batch.p99, empty.p50 > 0 ? batch.p50 / empty.p50 : 0);
     }
+    server.reset();
     std::filesystem::remove_all(data);
   }
 
@@ -485,14 +487,14 @@ int main(int argc, char** argv) {
   {
     constexpr int kProfiles = 20000;
     auto data = NewDataDir("memory");
-    ServerProcess server(data);
+    auto server = std::make_unique<ServerProcess>(data);
     std::atomic<int> next{0}, failed{0};
     auto start = Clock::now();
     std::vector<std::thread> threads;
     for (int c = 0; c < 32; ++c)
       threads.emplace_back([&, c] {
         for (int i = next++; i < kProfiles; i = next++) {
-          Player player(server.port, "crowd-" + std::to_string(i));
+          Player player(server->port, "crowd-" + std::to_string(i));
           if (!player.Login()) ++failed;
           (void)c;
         }
@@ -500,8 +502,9 @@ int main(int argc, char** argv) {
     for (auto& t : threads) t.join();
     double took = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("\n%d profiles logged in (%d failed) in %.1f s: server peak memory %ld MB\n", kProfiles,
-                failed.load(), took, server.PeakMb());
+                failed.load(), took, server->PeakMb());
     if (failed) std::printf("  last failure: %s\n", Player::LastFailure().c_str());
+    server.reset();
     std::filesystem::remove_all(data);
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/crypto/Digest.h"
 #include "engine/device/Log.h"
 #include "engine/json/JsonValue.h"
 #include "foundation/actions/ActionAttribute.h"
@@ -146,6 +147,20 @@ PlayerService::PlayerService(ServerOptions opts)
     configVersion = options.configVersion;
   }
 
+  // The journal replays batches with these rules: their configurations by
+  // signature, the version, and whether developer actions run.
+  std::string rules = "config " + configVersion + (options.development ? " development" : "") + "\n";
+  for (const auto& signature : configs->GetSignatures())
+    if (signature) rules += signature->Key.value_or("") + "=" + signature->Signature.value_or("") + "\n";
+  ProfileStore::JournalRules journal;
+  journal.rules = engine::crypto::Md5Hex(rules);
+  journal.replay = [this](ServerProfileRecord& profile, const std::vector<std::string>& entries) {
+    ReplayJournal(profile, entries);
+  };
+  journal.minBytes = options.journalMinBytes;
+  journal.ratio = options.journalRatio;
+  store.SetJournalRules(std::move(journal));
+
   folderLock = std::make_unique<DataFolderLock>(options.dataDir);
   store.Open();
   for (const auto& problem : store.Problems()) engine::Log::Error(std::string(kLog) + "profile left unread: " + problem);
@@ -161,6 +176,8 @@ PlayerService::PlayerService(ServerOptions opts)
   preHandlers->InitLibrary(std::nullopt);
   answers = ActionAnswers::Defaults();
 }
+
+PlayerService::~PlayerService() { store.FoldLoadedJournals(); }
 
 ProfileStore::Clock::duration PlayerService::IdleTime() const {
   return std::chrono::duration_cast<ProfileStore::Clock::duration>(std::chrono::duration<double>(options.idleProfileSeconds));
@@ -337,7 +354,7 @@ std::string PlayerService::Login(const std::string& body, const RequestHeaders& 
 // ---------------------------------------------------------------------------
 // Action batches
 
-std::shared_ptr<SerializableDataBase> PlayerService::RunHandler(LiveSession& session, const ActionItem& item) {
+std::shared_ptr<SerializableDataBase> PlayerService::RunHandler(LiveSession& session, const ActionItem& item) const {
   BaseAction& action = *item.Action;
   auto attribute = actionLibrary->GetActionAttributeByType(typeid(action));
   // As the client: an action whose descriptor has no pre-handler runs none.
@@ -434,6 +451,31 @@ void PlayerService::RollBack(ServerProfileRecord& profile, const std::vector<con
   }
 }
 
+void PlayerService::ReplayJournal(ServerProfileRecord& profile, const std::vector<std::string>& entries) const {
+  if (!profile.session || !profile.session->sessionId) throw std::runtime_error("the profile has no session");
+  LiveSession live = BuildLive(profile);
+  for (const std::string& text : entries) {
+    auto entry = Library()->SerializeFromJsonString<ServerJournalEntry>(text, &Lenient());
+    if (!entry || !entry->session || !entry->actions) throw std::runtime_error("an entry that is not a journaled batch");
+    if (entry->session->sessionId != profile.session->sessionId)
+      throw std::runtime_error("an entry of another session than the file's");
+    std::vector<std::shared_ptr<ActionItem>> items = *entry->actions;
+    RecoverMemberlessActions(text, items);
+    int64_t sequence = profile.session->lastSequenceId;
+    for (const auto& item : items) {
+      if (!item || !item->Action) throw std::runtime_error("an entry with an action this server does not know");
+      if (item->SequenceId != ++sequence) throw std::runtime_error("an entry out of sequence");
+      RunHandler(live, *item);
+    }
+    // The generator went the same way only if every item did.
+    if (sequence != entry->session->lastSequenceId || live.random->GetState() != entry->session->randomState)
+      throw std::runtime_error("the batch of sequence " + std::to_string(entry->session->lastSequenceId) +
+                               " does not replay to the session it recorded");
+    profile.session = entry->session;
+  }
+  profile.gameData = live.world->Player()->SaveToPlayerProfileDTO();
+}
+
 void PlayerService::ApplyAfterBatch(const ProfileChanges& changes) {
   for (const auto& [profileId, change] : changes) {
     auto slot = store.SlotOfProfile(profileId);
@@ -524,6 +566,12 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
     int64_t now = Now();
     bool batchBroken = false;
     std::vector<const ActionItem*> applied;
+    // A batch of replay items that only ran their handlers is journaled: its
+    // items and the session after them rebuild it. Anything else (answers,
+    // a failed replay and its roll-back) rewrites the whole file.
+    bool journaled = channel == ActionChannel::PlayerAsyncReplay;
+    const bool failedBefore = profile->session->failed;
+    ServerJournalEntry entry;
     std::vector<std::shared_ptr<ActionResponse>> responses;
     for (const auto& item : items) {
       auto response = std::make_shared<ActionResponse>();
@@ -544,8 +592,11 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
         ActionCall call{*this, *profile, *session, *item, action, now,
                         [this, session, &item] { return RunHandler(*session, *item); }, &afterBatch};
         const ActionAnswer* found = answers.Find(typeid(action));
+        if (found) journaled = false;
         if (channel == ActionChannel::PlayerAsyncReplay) {
+          const size_t before = applied.size();
           response->Result = Replay(call, found, batchBroken, faults, name, applied);
+          if (applied.size() > before) entry.actions->push_back(item);
         } else {
           if (faults)
             if (auto code = faults->TakeItemFault(name)) Refuse(*code, "Injected fault");
@@ -572,8 +623,15 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
       profile->session->randomState = session->random->GetState();
     }
     int64_t notifications = session->pendingNotifications;
+    if (profile->session->failed != failedBefore || !afterBatch.empty()) journaled = false;
     try {
-      store.Put(slot, profile);
+      if (!journaled) {
+        store.Put(slot, profile);
+      } else if (!entry.actions->empty()) {
+        entry.session = profile->session;
+        store.Append(slot, profile, ToText(entry));
+      }
+      // A journaled batch that applied nothing changed nothing.
     } catch (const std::exception& e) {
       // Nothing of this batch is kept: the client sends it again.
       engine::Log::Error(std::string(kLog) + e.what());

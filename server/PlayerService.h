@@ -52,6 +52,10 @@ class PlayerService {
   // Opens the data folder and loads the configuration. Builds the record
   // registry when none is published. Throws std::runtime_error.
   explicit PlayerService(ServerOptions options);
+  // Folds the journals of the profiles in memory into their files.
+  ~PlayerService();
+  PlayerService(const PlayerService&) = delete;
+  PlayerService& operator=(const PlayerService&) = delete;
 
   // "/login2": a RunActionResponseDTO whose one response holds the
   // LoginResponseDTO; a refusal is the answer's error code.
@@ -111,8 +115,10 @@ class PlayerService {
   // profile with those items run again (the rules are deterministic).
   void RollBack(ServerProfileRecord& profile, const std::vector<const Kestrix::BaseGame::ActionItem*>& applied);
   void ApplyAfterBatch(const ProfileChanges& changes);
+  // The journal's batches run again over the profile before them.
+  void ReplayJournal(ServerProfileRecord& profile, const std::vector<std::string>& entries) const;
   std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> RunHandler(LiveSession& live,
-                                                                     const Kestrix::BaseGame::ActionItem& item);
+                                                                     const Kestrix::BaseGame::ActionItem& item) const;
   std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> Replay(ActionCall& call, const ActionAnswer* answer,
                                                                  bool& batchBroken, FaultSwitches* faults,
                                                                  const std::string& actionName,

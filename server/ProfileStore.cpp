@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/device/Log.h"
 #include "engine/io/File.h"
 #include "foundation/records/JsonSerializeOptions.h"
 #include "foundation/records/SerializableDataLibrary.h"
+#include "server/ProfileJournal.h"
 #include "server/ServerIds.h"
 
 namespace LnF::Server {
@@ -47,6 +49,10 @@ std::shared_ptr<ServerProfileRecord> ProfileStore::Clone(const ServerProfileReco
 
 std::filesystem::path ProfileStore::PathOf(const std::string& profileId) const {
   return folder / (profileId + ".json");
+}
+
+std::filesystem::path ProfileStore::JournalPathOf(const std::string& profileId) const {
+  return folder / (profileId + ".journal");
 }
 
 void ProfileStore::Open() {
@@ -150,33 +156,141 @@ std::vector<std::string> ProfileStore::ProfileIds() const {
 }
 
 std::shared_ptr<ServerProfileRecord> ProfileStore::ReadStored(const std::string& profileId) const {
+  return ReadFiles(profileId, nullptr, false);
+}
+
+std::shared_ptr<ServerProfileRecord> ProfileStore::ReadFiles(const std::string& profileId, Slot* slot,
+                                                             bool repair) const {
   std::string text, error;
   if (!engine::File::ReadAll(PathOf(profileId), text, &error))
     throw std::runtime_error("cannot read the profile " + profileId + ": " + error);
-  return Parse(text);
+  auto record = Parse(text);
+  const auto journalPath = JournalPathOf(profileId);
+  const ProfileJournal::Contents contents = ProfileJournal::Read(journalPath);
+  uint64_t journalBytes = 0;
+  if (contents.exists) {
+    if (contents.headerMissing || contents.generation < record->journalGeneration) {
+      // Cut short while it was made (nothing in it was acknowledged), or
+      // folded into the record file already and its removal did not last.
+      if (repair) ProfileJournal::Remove(journalPath);
+    } else if (contents.generation > record->journalGeneration) {
+      throw std::runtime_error("the journal of " + profileId + " continues a later record file than " +
+                               PathOf(profileId).string() + " holds; both are left as they are");
+    } else {
+      if (contents.rules != journal.rules)
+        throw std::runtime_error("the journal of " + profileId +
+                                 " was written under other rules than this server's; both files are left as they are");
+      if (!contents.entries.empty()) {
+        if (!journal.replay) throw std::logic_error("the profile store has no journal replayer");
+        try {
+          journal.replay(*record, contents.entries);
+        } catch (const std::exception& e) {
+          throw std::runtime_error("the journal of " + profileId + " does not replay (" + e.what() +
+                                   "); both files are left as they are");
+        }
+      }
+      if (contents.tornTail && repair) {
+        if (!ProfileJournal::Truncate(journalPath, contents.goodBytes))
+          throw std::runtime_error("cannot cut the torn end of the journal of " + profileId);
+        engine::Log::Warning("[GameServer] the unacknowledged last entry of the journal of " + profileId +
+                             " was cut short; it is dropped");
+      }
+      journalBytes = contents.goodBytes;
+    }
+  }
+  if (slot) {
+    slot->generation = record->journalGeneration;
+    slot->journalBytes = journalBytes;
+    slot->recordBytes = text.size();
+  }
+  return record;
 }
 
 std::shared_ptr<ServerProfileRecord> ProfileStore::Load(Slot& slot) {
   slot.lastUse = Clock::now();
   if (!slot.record && !slot.profileId.empty()) {
-    slot.record = ReadStored(slot.profileId);
+    slot.record = ReadFiles(slot.profileId, &slot, true);
     ++loaded;
   }
   return slot.record;
 }
 
+void ProfileStore::WriteWhole(Slot& slot, ServerProfileRecord& record) {
+  const std::string& id = *record.profileId;
+  const int64_t before = record.journalGeneration;
+  record.journalGeneration = slot.generation + 1;
+  std::string text, error;
+  try {
+    text = Serialize(record);
+  } catch (...) {
+    record.journalGeneration = before;
+    throw;
+  }
+  if (!engine::File::WriteAllAtomic(PathOf(id), text, &error)) {
+    record.journalGeneration = before;
+    throw std::runtime_error("cannot write the profile " + id + ": " + error);
+  }
+  // The journal's batches are in the file now; should the removal not last,
+  // its generation marks it as folded.
+  ProfileJournal::Remove(JournalPathOf(id));
+  slot.generation = record.journalGeneration;
+  slot.journalBytes = 0;
+  slot.recordBytes = text.size();
+}
+
 void ProfileStore::Put(const std::shared_ptr<Slot>& slot, std::shared_ptr<ServerProfileRecord> record) {
   if (!record || !record->profileId || !ServerIds::IsGuid(*record->profileId))
     throw std::runtime_error("a profile without a valid profile id cannot be stored");
-  std::string error;
-  if (!engine::File::WriteAllAtomic(PathOf(*record->profileId), Serialize(*record), &error))
-    throw std::runtime_error("cannot write the profile " + *record->profileId + ": " + error);
+  WriteWhole(*slot, *record);
   slot->profileId = *record->profileId;
   if (!slot->record) ++loaded;
   slot->record = std::move(record);
   slot->lastUse = Clock::now();
   std::lock_guard lock(indexMutex);
   Index(slot, *slot->record);
+}
+
+void ProfileStore::Append(const std::shared_ptr<Slot>& slot, std::shared_ptr<ServerProfileRecord> record,
+                          const std::string& entry) {
+  if (!record || !record->profileId || *record->profileId != slot->profileId || !slot->record)
+    throw std::runtime_error("a batch is journaled only for the profile in memory");
+  const std::string& id = *record->profileId;
+  const auto path = JournalPathOf(id);
+  // The header in a write of its own: a crash inside the first entry then
+  // never leaves the journal without one.
+  if (slot->journalBytes == 0)
+    slot->journalBytes = ProfileJournal::Create(path, ProfileJournal::HeaderFrame(slot->generation, journal.rules));
+  const std::string frame = ProfileJournal::Frame(entry);
+  ProfileJournal::Append(path, slot->journalBytes, frame);
+  slot->journalBytes += frame.size();
+  slot->record = std::move(record);
+  slot->lastUse = Clock::now();
+  if (static_cast<double>(slot->journalBytes) <=
+      std::max(static_cast<double>(journal.minBytes), journal.ratio * static_cast<double>(slot->recordBytes)))
+    return;
+  try {
+    WriteWhole(*slot, *slot->record);
+  } catch (const std::exception& e) {
+    // The batch is stored; the journal only grows on.
+    engine::Log::Error(std::string("[GameServer] the journal of ") + id + " stays unfolded: " + e.what());
+  }
+}
+
+void ProfileStore::FoldLoadedJournals() {
+  std::vector<std::shared_ptr<Slot>> slots;
+  {
+    std::lock_guard lock(indexMutex);
+    for (const auto& [id, slot] : byId) slots.push_back(slot);
+  }
+  for (const auto& slot : slots) {
+    std::lock_guard lock(slot->mutex);
+    if (!slot->record || slot->journalBytes == 0) continue;
+    try {
+      WriteWhole(*slot, *slot->record);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("[GameServer] the journal of ") + slot->profileId + " stays unfolded: " + e.what());
+    }
+  }
 }
 
 void ProfileStore::Forget(Slot& slot) {

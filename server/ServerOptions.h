@@ -55,6 +55,11 @@ struct ServerOptions {
   // ones past maxLoadedProfiles; the next request reads them back.
   double idleProfileSeconds = 120;
   size_t maxLoadedProfiles = 1000;
+
+  // A replay batch goes to the profile's journal; the whole record file is
+  // rewritten once the journal is larger than both of these.
+  size_t journalMinBytes = 64 * 1024;
+  double journalRatio = 1.0;  // times the record file
 };
 
 }  // namespace LnF::Server

@@ -37,4 +37,11 @@ KX_RECORD(LnF::Server::ServerProfileRecord) {
   KX_FIELD("claimed_message_ids", claimedMessageIds);
   KX_FIELD("redeemed_transactions", redeemedTransactions);
   KX_FIELD("bound_accounts", boundAccounts);
+  KX_FIELD("journal_generation", journalGeneration);
+}
+
+KX_RECORD(LnF::Server::ServerJournalEntry) {
+  c.Attribute(SerializableDataClassAttribute("LocalServerJournalEntry"));
+  KX_FIELD("actions", actions);
+  KX_FIELD("session", session);
 }

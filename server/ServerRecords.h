@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/actions/ActionItem.h"
 #include "foundation/login/AccountServicePlatform.h"
 #include "foundation/messages/PlayerMessage.h"
 #include "foundation/login/PlayerProfileDTO.h"
@@ -58,6 +59,19 @@ class ServerProfileRecord : public Kestrix::BaseGame::SerializableDataBase {
   Nullable<TextList> redeemedTransactions = TextList();    // "redeemed_transactions"
   using AccountList = std::vector<std::shared_ptr<ServerBoundAccount>>;
   Nullable<AccountList> boundAccounts = AccountList();  // "bound_accounts", one per platform at most
+  // Counts the file's rewrites: the journal continues the one whose
+  // generation it names (0 in files from before there were journals).
+  int64_t journalGeneration = 0;  // "journal_generation"
+};
+
+// One journaled batch: the replay items it applied, in order, and the session
+// after them. Replaying the items on the profile before them gives the data
+// after; the session's generator state must come out the same.
+class ServerJournalEntry : public Kestrix::BaseGame::SerializableDataBase {
+ public:
+  using ItemList = std::vector<std::shared_ptr<Kestrix::BaseGame::ActionItem>>;
+  Nullable<ItemList> actions = ItemList();       // "actions"
+  std::shared_ptr<ServerSessionRecord> session;  // "session"
 };
 
 }  // namespace LnF::Server

@@ -128,6 +128,9 @@ TEST(ServerGameRulesTest, StoryStepsReplayToTheClientsPlayerData) {
   }
   EXPECT_GT(sent, 20);
   EXPECT_EQ(Text(*mirror.player->SaveToPlayerProfileDTO()), Text(*f.server->Service().Profile(mirror.profileId)->gameData));
+  // The files hold the same: the journal replays with the game's handlers.
+  EXPECT_EQ(Text(*mirror.player->SaveToPlayerProfileDTO()),
+            Text(*f.server->Service().Store().ReadStored(mirror.profileId)->gameData));
 }
 
 TEST(ServerGameRulesTest, StoryTextsComeFromTheServersConfiguration) {

@@ -253,5 +253,11 @@ TEST(ServerReplayTest, PlayersReplayAtTheSameTimeWithoutMixingTheirData) {
     auto wallet = f.StoredWallet(sessions[p].profileId);
     ASSERT_NE(wallet, nullptr) << p;
     EXPECT_EQ(wallet->coins, expected) << p;
+    // The files hold the same, each journal replayed: what a restart reads.
+    auto stored = f.server->Service().Store().ReadStored(sessions[p].profileId);
+    auto* file = stored->gameData->gameDataList->Find("Wallet");
+    ASSERT_NE(file, nullptr) << p;
+    EXPECT_EQ(std::dynamic_pointer_cast<Wallet>(*file)->coins, expected) << p;
+    EXPECT_EQ(stored->session->lastSequenceId, 2 * kBatches) << p;
   }
 }

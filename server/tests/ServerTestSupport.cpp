@@ -261,7 +261,10 @@ void ServerFixture::Restart() {
 }
 
 std::string ServerFixture::StoredText(const std::string& profileId) const {
-  return ReadText(dataDir / "profiles" / (profileId + ".json"));
+  // The record file with its journal replayed, without the count of rewrites.
+  auto stored = server->Service().Store().ReadStored(profileId);
+  stored->journalGeneration = 0;
+  return LnF::Server::ProfileStore::Serialize(*stored);
 }
 
 std::shared_ptr<Wallet> ServerFixture::StoredWallet(const std::string& profileId) const {

@@ -121,6 +121,7 @@ class ServerFixture {
   LnF::Server::ServerOptions Options() const;
   void Restart();
   WireClient Client() const { return WireClient(server->Port()); }
+  // What the store holds of a profile: its file with its journal replayed.
   std::string StoredText(const std::string& profileId) const;
   std::shared_ptr<Wallet> StoredWallet(const std::string& profileId) const;
 

@@ -72,17 +72,22 @@ TEST(ServerStoreTest, ABatchThatCannotBeStoredIsRefusedAndAppliedOnResend) {
   ASSERT_NE(login.login, nullptr);
   const std::string sid = *login.login->SessionId;
   const auto file = f.dataDir / "profiles" / (*login.login->ProfileId + ".json");
+  const auto journal = f.dataDir / "profiles" / (*login.login->ProfileId + ".journal");
   const std::string before = ReadText(file);
 
-  // A folder where the file was: the atomic rename cannot replace it.
+  // Folders where the files go: neither the atomic rename nor the journal's
+  // append can write.
   std::filesystem::remove(file);
-  std::filesystem::create_directory(file);
-  std::filesystem::create_directory(file / "blocker");
+  for (const auto& path : {file, journal}) {
+    std::filesystem::create_directory(path);
+    std::filesystem::create_directory(path / "blocker");
+  }
   auto refused = client.Send(sid, {{Earn(5), f.now, 1}, {Earn(6), f.now, 2}});
   ASSERT_NE(refused, nullptr);
   EXPECT_EQ(WireClient::Codes(*refused), (std::vector<int32_t>{0x6003, 0x6003}));
 
   std::filesystem::remove_all(file);
+  std::filesystem::remove_all(journal);
   Write(file, before);
   auto resent = client.Send(sid, {{Earn(5), f.now, 1}, {Earn(6), f.now, 2}});
   ASSERT_NE(resent, nullptr);
@@ -95,7 +100,7 @@ TEST(ServerStoreTest, ABatchThatCannotBeStoredIsRefusedAndAppliedOnResend) {
   EXPECT_EQ(*wallet->draws, (std::vector<int32_t>{first, second}));
   // No temporary file is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(f.dataDir / "profiles"))
-    EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
+    EXPECT_TRUE(entry.path().extension() == ".json" || entry.path().extension() == ".journal") << entry.path();
 }
 
 TEST(ServerStoreTest, TemporariesOfInterruptedWritesGoAtStartUp) {
