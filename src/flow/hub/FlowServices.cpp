@@ -12,6 +12,7 @@
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/StandaloneInputModule.h"
 #include "flow/hub/FlowManager.h"
+#include "flow/hub/HubScreenFlow.h"
 #include "game/facade/DataCenter.h"
 #include "game/facade/DeviceIdHelper.h"
 #include "game/facade/FacadeServices.h"
@@ -32,6 +33,9 @@
 #include "ui/errors/ErrorHandler.h"
 #include "ui/overlays/UILoadingOverlay.h"
 #include "ui/popups/PopUpViews.h"
+#include "ui/screens/ScreenFlow.h"
+#include "ui/screens/StoryEndEpisodeView.h"
+#include "ui/screens/StoryPauseButton.h"
 
 namespace Lanternfall {
 
@@ -172,6 +176,9 @@ void FlowServices::Install(FlowManager& hub) {
       hasBoxes = true;
   if (!hasBoxes) story.wakeSteps.push_back(&Framework::DialogBoxTemplates::EnsureBoxes);
   story.ensureEventSystem = &EnsureEventSystem;
+  if (!story.pauseView) story.pauseView = std::make_shared<UI::StoryPauseButton>();
+  if (!story.endEpisodeView) story.endEpisodeView = std::make_shared<UI::StoryEndEpisodeView>();
+  UI::ScreenFlow::Install(std::make_shared<HubScreenFlow>());
 
   ClientService::SetErrorHandler(SharedAlert());
   ClientService::SetEnvironment(std::make_shared<ServerAddressEnvironment>());
@@ -188,6 +195,7 @@ void FlowServices::Uninstall(FlowManager& hub) {
   auto& story = Framework::StoryServices::Current();
   if (story.flow == flow) story.flow.reset();
   Player::SetHost(nullptr);
+  UI::ScreenFlow::Install(nullptr);
   SharedFlow().reset();
 }
 

@@ -20,6 +20,8 @@
 #include "stage/camera/Parallax.h"
 #include "stage/characters/CharacterManager.h"
 #include "story/scene/TimelinePlayer.h"
+#include "ui/screens/PauseView.h"
+#include "ui/screens/ScreenResources.h"
 
 namespace Lanternfall {
 
@@ -60,6 +62,11 @@ void GameScene::BuildGame(engine::Scene&) {
   auto* stageCamera = stageObject->AddComponent<engine::Camera>();
   stageObject->AddComponent<Framework::Parallax>();
   engine::GameObject::Create("Characters")->AddComponent<Framework::CharacterManager>(stageCamera);
+
+  // The pause overlay with the menu button, shown while the story plays; the
+  // story's end hides it.
+  if (auto* pause = UI::ScreenResources::InstantiateHidden<UI::PauseView>(UI::PauseView::kResourceName))
+    pause->SetPauseButtonActive(true);
 }
 
 }  // namespace Lanternfall

@@ -8,15 +8,18 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/testing/UIFactory.h"
 #include "engine/ui/text/Label.h"
+#include "localization/manager/LocalizableString.h"
 #include "ui/core/UIEventTrigger.h"
 #include "ui/dialogs/UIAlertView.h"
 #include "ui/dialogs/UIConfirmView.h"
 #include "ui/dialogs/UICustomAlertView.h"
 #include "ui/dialogs/UICustomConfirmView.h"
 #include "ui/dialogs/UIEnergyAlertView.h"
+#include "ui/helpers/LocalizedLabel.h"
 #include "ui/overlays/UILoadingView.h"
 #include "ui/overlays/UIWaittingView.h"
 #include "ui/popups/UIPopUp.h"
+#include "ui/screens/EndEpisodeView.h"
 
 namespace Lanternfall::UI {
 
@@ -136,6 +139,19 @@ UIEnergyAlertView* DialogTemplates::BuildEnergyAlertView() {
   view->contentLabel = content;
   view->energyLabel = energy;
   view->buttonTextLabel = ButtonLabel(button);
+  BindClick<UIOneButtonView>(button, view, "OnButtonClicked", &UIOneButtonView::OnButtonClicked);
+  return view;
+}
+
+EndEpisodeView* DialogTemplates::BuildEndEpisodeView() {
+  GameObject* root = nullptr;
+  Transform* panel = DialogRoot("EndEpisodeView", kDialogSortingOrder, root);
+  LocalizedLabel::Attach(ContentLabel(panel, "Title", 110, {560, 50}), Framework::LocalizableString("END_EPISODE_TITLE"));
+  LocalizedLabel::Attach(ContentLabel(panel, "Content", 30, {560, 100}),
+                         Framework::LocalizableString("END_EPISODE_CONTENT"));
+  Button* button = PlacedButton("Button", panel, {0, -100});
+  LocalizedLabel::Attach(ButtonLabel(button), Framework::LocalizableString("END_EPISODE_BUTTON"));
+  auto* view = AttachView<EndEpisodeView>(root);
   BindClick<UIOneButtonView>(button, view, "OnButtonClicked", &UIOneButtonView::OnButtonClicked);
   return view;
 }

@@ -12,6 +12,7 @@ class UIConfirmView;
 class UICustomAlertView;
 class UICustomConfirmView;
 class UIEnergyAlertView;
+class EndEpisodeView;
 class UILoadingView;
 class UIPopUp;
 class UIWaittingView;
@@ -30,6 +31,8 @@ class DialogTemplates {
   static UIConfirmView* BuildConfirmView();
   // "UIEnergyAlertView": "Panel/Title", "Panel/Content", "Panel/Energy", "Panel/Button" (with "Text").
   static UIEnergyAlertView* BuildEnergyAlertView();
+  // "EndEpisodeView": "Panel/Title", "Panel/Content", "Panel/Button" (with "Text").
+  static EndEpisodeView* BuildEndEpisodeView();
   // "UILoadingView" and "UIWaittingView": the "Blocker" and a "Panel/Text" label.
   static UILoadingView* BuildLoadingView();
   static UIWaittingView* BuildWaittingView();

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "ui/helpers/EnableTrigger.h"
+#include "ui/helpers/LocalizedLabel.h"
 #include "ui/helpers/UIEventAudioPlayer.h"
 #include "ui/helpers/UIState.h"
 
@@ -16,6 +17,20 @@ namespace {
 using namespace Lanternfall::UI;
 
 class HelpersTest : public DialogTest::DialogFixture {};
+
+TEST_F(HelpersTest, LocalizedLabelReadsItsTextAgainEachTimeItShows) {
+  engine::Label* label = engine::UIFactory::CreateLabel("Label", engine::UIFactory::CreateCanvas("Screen")->transform(), "");
+  LocalizedLabel::Attach(label, Framework::LocalizableString("HELPERS_TEST_GREETING"));
+  EXPECT_EQ(label->text(), "HELPERS_TEST_GREETING") << "an id without a text shows the id";
+  Framework::LocalizationManager::LoadAdditionalLoacalizationString("helpers", "KEY|en|fr\nHELPERS_TEST_GREETING|Hello|Bonjour\n");
+  label->gameObject()->SetActive(false);
+  label->gameObject()->SetActive(true);
+  EXPECT_EQ(label->text(), "Hello");
+  Framework::LocalizationManager::SetCurrentLanguage("fr");
+  label->gameObject()->SetActive(false);
+  label->gameObject()->SetActive(true);
+  EXPECT_EQ(label->text(), "Bonjour");
+}
 
 TEST_F(HelpersTest, StateActionRunsTheFirstStateOfThatName) {
   auto* state = engine::GameObject::Create("Panel")->AddComponent<UIState>();

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Lanternfall {
+
+// The scenes of start-up and the title, and the title's reset for the flow
+// hub's return to a title already showing.
+class StartScenes {
+ public:
+  // "GameStart": the logo and GameStart, the server-address component, an
+  // event system, and the dialogs the whole run shares (the alerts, the
+  // confirm, the loading and waiting overlays and the end-of-episode view),
+  // so each exists before anything calls it. "GameOpening": the title.
+  static void Register();
+};
+
+}  // namespace Lanternfall

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace engine {
+class Transform;
+}
+
+namespace Lanternfall::UI {
+
+class EpisodeLoadingView;
+class LogoPlayer;
+class MenuView;
+class PauseView;
+
+// Builds the story overlays, the episode loading screen and the logo from
+// code, with the names their content would carry. The overlays are the
+// built-in templates "PauseCanvas" and "MenuCanvas"; the loading screen is
+// the content of the scene "EpisodeLoadScreen".
+class ScreenTemplates {
+ public:
+  // "PauseCanvas (template)", inactive: "MenuButton" in the upper right corner.
+  static PauseView* BuildPauseCanvas();
+  // "MenuCanvas (template)", inactive: "Blocker" (taps close the menu) and
+  // "Panel" with "HomeButton" and "CloseButton"; the panel's animator shows
+  // on opening and has the "Hide" trigger and clip.
+  static MenuView* BuildMenuCanvas();
+  // "EpisodeLoadingCanvas": "TapArea" (the view's button) with "Title",
+  // "Season", "Episode", "Progress/Text", "Progress/Slider" and "Completed".
+  // The view wakes once the tree is whole.
+  static EpisodeLoadingView* BuildEpisodeLoadScreen();
+  // "Logo": the stand-in clip "Logo/Video" with the title under it and the
+  // cover "Logo/Cover" that fades in when the logo ends. Under parent, or a
+  // root canvas of its own without one.
+  static LogoPlayer* BuildLogo(engine::Transform* parent = nullptr);
+};
+
+}  // namespace Lanternfall::UI
