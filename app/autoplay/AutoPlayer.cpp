@@ -8,6 +8,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/core/RectTransform.h"
+#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/text/Label.h"
 #include "foundation/world/PlayerData.h"
 #include "game/data/PlayerSaveProxy.h"
@@ -24,7 +25,9 @@
 #include "story/text/SayDialog.h"
 #include "story/text/SpeechBubble.h"
 #include "story/text/Writer.h"
+#include "flow/title/GameOpening.h"
 #include "ui/dialogs/UIAlertView.h"
+#include "ui/screens/EndEpisodeView.h"
 
 namespace Lanternfall::App {
 
@@ -87,10 +90,12 @@ void AutoPlayer::Observe() {
   WatchBox(say_, Framework::SayDialog::activeSayDialog(), false);
   WatchBox(narrative_, Framework::NarrativeDialog::activeNarrativeDialog(), true);
   const bool alert = ObserveAlert();
-  const bool menu = !alert && ObserveMenu();
+  const bool endView = !alert && ObserveEndView();
+  const bool title = !alert && !endView && ObserveTitle();
+  const bool menu = !alert && !endView && !title && ObserveMenu();
   const bool sayLine = ObserveBox(say_);
   const bool narrativeLine = ObserveBox(narrative_);
-  if (alert || menu) return;
+  if (alert || endView || title || menu) return;
   BoxWatch* reading = sayLine ? &say_ : narrativeLine ? &narrative_ : nullptr;
   if (reading) {
     auto* target = reading->box->gameObject()->GetComponentInChildren<Framework::DialogInput>();
@@ -199,10 +204,9 @@ int AutoPlayer::NextPick(int optionCount) {
   return pick < optionCount ? pick : 0;
 }
 
-bool AutoPlayer::ObserveAlert() {
-  UI::UIAlertView* alert = UI::UIAlertView::instance();
-  if (!alert || !Shown(alert->gameObject())) return false;
-  for (engine::Button* button : alert->gameObject()->GetComponentsInChildren<engine::Button>()) {
+bool AutoPlayer::TapViewButton(engine::Component* view) {
+  if (!view || !Shown(view->gameObject())) return false;
+  for (engine::Button* button : view->gameObject()->GetComponentsInChildren<engine::Button>()) {
     if (Shown(button->gameObject())) {
       TapAt(button->gameObject());
       break;
@@ -211,15 +215,53 @@ bool AutoPlayer::ObserveAlert() {
   return true;
 }
 
+bool AutoPlayer::ObserveAlert() { return TapViewButton(UI::UIAlertView::instance()); }
+
+bool AutoPlayer::ObserveEndView() {
+  UI::EndEpisodeView* view = UI::EndEpisodeView::instance();
+  if (!view || !Shown(view->gameObject())) return false;
+  // The end of the season's last episode is told when its view is up.
+  if (endReached_ && !endTold_) {
+    endTold_ = true;
+    printer_.End(episodeId_);
+  }
+  return TapViewButton(view);
+}
+
+bool AutoPlayer::ObserveTitle() {
+  if (!title_ && frame_ - lastTitleSearch_ >= 10) {
+    lastTitleSearch_ = frame_;
+    title_ = engine::Object::FindObjectOfType<Lanternfall::GameOpening>();
+  }
+  Lanternfall::GameOpening* title = title_.Get();
+  engine::Graphic* target = title ? title->graphic.Get() : nullptr;
+  // Ready once the play tap is taken (after the login and its set-up).
+  const bool ready = target && Shown(title->gameObject()) && Shown(target->gameObject()) && target->raycastTarget() &&
+                     !title->isClicked();
+  if (!ready) {
+    if (!title || !target || !target->raycastTarget()) titleTold_ = false;
+    return false;
+  }
+  if (!titleTold_) {
+    titleTold_ = true;
+    printer_.Title();
+    // The first tap waits a tap interval, as a player takes in the title.
+    lastTap_ = frame_;
+  }
+  TapAt(target->gameObject());
+  return true;
+}
+
 void AutoPlayer::ObserveStory() {
   Framework::Story* story = Framework::Story::activeStory();
   if (story != story_.Get() || (!story_ && !episodeId_.empty())) {
     // The episode gave way to another one (or to the title) after its end.
-    if (endReached_) printer_.End(episodeId_);
+    if (endReached_ && !endTold_) printer_.End(episodeId_);
     story_ = story;
     episodeId_.clear();
     episodeTold_ = false;
     endReached_ = false;
+    endTold_ = false;
   }
   if (!story) return;
   if (!episodeTold_ && story->isExecuting()) {

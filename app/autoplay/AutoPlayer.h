@@ -23,7 +23,12 @@ class SpeechBubble;
 class StoryDialogBox;
 }  // namespace Framework
 
+namespace engine {
+class Component;
+}
+
 namespace Lanternfall {
+class GameOpening;
 class RemoteManager;
 }
 
@@ -32,10 +37,11 @@ namespace Lanternfall::App {
 // Plays the game headless the way a player would: at the end of every frame
 // it reads what the screens show (the story's say and narration boxes and
 // its choice menu, the alerts) and taps through the real input at a steady
-// pace. It prints each line once it is written out, each choice with the
+// pace, the title included. It prints the title once it takes the tap, each
+// line once it is written out, each choice with the
 // option it takes, each change of the player's energy, each episode as it
-// starts playing and its end (once the end of the season's view is up, or
-// the next episode replaces it). The menu that
+// starts playing and its end (once the end-of-episode view is up, or the
+// next episode replaces it). The menu that
 // confirms a typed name is no choice of the story: its first option (take the
 // name) is tapped without a word.
 class AutoPlayer {
@@ -84,6 +90,10 @@ class AutoPlayer {
   bool ObserveBox(BoxWatch& watch);
   bool ObserveMenu();
   bool ObserveAlert();
+  // A one-button view on display: its button is tapped; true while it shows.
+  bool TapViewButton(engine::Component* view);
+  bool ObserveTitle();
+  bool ObserveEndView();
   void ObserveEnergy();
   void ObserveStory();
   int NextPick(int optionCount);
@@ -111,6 +121,12 @@ class AutoPlayer {
   std::string episodeId_;
   bool episodeTold_ = false;
   bool endReached_ = false;
+  bool endTold_ = false;
+
+  // The title: the one on display and whether it was told since it last took no taps.
+  engine::Handle<Lanternfall::GameOpening> title_;
+  int64_t lastTitleSearch_ = -1000000;
+  bool titleTold_ = false;
 
   engine::Handle<Lanternfall::RemoteManager> remote_;
   int64_t lastRemoteSearch_ = -1000000;

@@ -24,7 +24,8 @@ std::string DataFolderSetup::NewDeviceId() {
   return id;
 }
 
-void DataFolderSetup::Install(const std::filesystem::path& root, const std::filesystem::path& content) {
+void DataFolderSetup::Install(const std::filesystem::path& root, const std::filesystem::path& content,
+                              const std::string& appVersion, int versionCode) {
   for (const auto& folder : {root, Persistent(root), Cache(root), Server(root)}) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -33,13 +34,31 @@ void DataFolderSetup::Install(const std::filesystem::path& root, const std::file
     }
   }
   const std::filesystem::path device = root / kDeviceFile;
-  if (!std::filesystem::exists(device)) {
-    engine::json::JsonValue facts = engine::json::JsonValue::MakeObject();
-    facts.Set("device_id", engine::json::JsonValue(NewDeviceId()));
-    std::string error;
-    if (!engine::File::WriteAllAtomic(device, facts.ToString(true), &error)) {
-      throw std::runtime_error("cannot write the device facts " + device.string() + ": " + error);
+  // The id is made once per root; the build's version is written at every start.
+  engine::json::JsonValue facts = engine::json::JsonValue::MakeObject();
+  std::string text;
+  if (engine::File::ReadAll(device, text)) {
+    try {
+      facts = engine::json::JsonValue::Parse(text);
+    } catch (const std::exception&) {
+      facts = engine::json::JsonValue::MakeObject();
     }
+    if (!facts.IsObject()) facts = engine::json::JsonValue::MakeObject();
+  }
+  const auto* id = facts.Find("device_id");
+  if (!id || !id->IsString() || id->AsString().empty()) {
+    if (std::filesystem::exists(device)) {
+      // A damaged file would lose the player's identity: keep it aside.
+      std::error_code ignored;
+      std::filesystem::rename(device, root / (std::string(kDeviceFile) + ".damaged"), ignored);
+    }
+    facts.Set("device_id", engine::json::JsonValue(NewDeviceId()));
+  }
+  facts.Set("app_version", engine::json::JsonValue(appVersion));
+  facts.Set("version_code", engine::json::JsonValue(versionCode));
+  std::string error;
+  if (!engine::File::WriteAllAtomic(device, facts.ToString(true), &error)) {
+    throw std::runtime_error("cannot write the device facts " + device.string() + ": " + error);
   }
   if (!engine::DeviceInfo::Load(device)) throw std::runtime_error("cannot read the device facts " + device.string());
   engine::DataFolders::SetPersistent(Persistent(root));

@@ -1,13 +1,12 @@
 #include "app/host/GameBoot.h"
 
-#include "app/host/GameHost.h"
-#include "engine/device/Log.h"
+#include "flow/start/GameStart.h"
 
 namespace Lanternfall::App {
 
 bool BootGame(GameHost&) {
-  engine::Log::Error("lnf-game: this build has no start scene yet");
-  return false;
+  GameStart::Launch();
+  return true;
 }
 
 }  // namespace Lanternfall::App

@@ -4,7 +4,8 @@ namespace Lanternfall::App {
 
 class GameHost;
 
-// Puts up the game's start scene; false (with the reason logged) when it cannot.
+// Puts up the game's start scene (the logo, then the title); false (with the
+// reason logged) when it cannot.
 bool BootGame(GameHost& host);
 
 }  // namespace Lanternfall::App

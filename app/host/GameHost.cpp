@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/host/DataFolderSetup.h"
+#include "clientsdk/startup/RedirectClient.h"
 #include "clientsdk/transport/HttpClient.h"
 #include "clientsdk/worker/RemoteServiceActionWorker.h"
 #include "engine/audio/AudioSystem.h"
@@ -73,12 +74,17 @@ void GameHost::StartEngine() {
     engine_->audio().OpenDevice();
   }
   engine::Input::Reset();
-  // The game's HTTP client, polled once per frame by the loop's owner.
+  // The game's HTTP transport, polled once per frame by the loop's owner, and
+  // the clients over it that the start-up needs: the requests' client and the
+  // server-address query.
   http_ = std::make_shared<engine::net::CurlHttpClient>();
   engine_->onInput.Add([this] { http_->Poll(); });
   engine::GameObject* http = engine::GameObject::Create("HttpClient");
   http->AddComponent<Kestrix::ClientSDK::HttpClient>(http_);
   engine::Object::DontDestroyOnLoad(http);
+  engine::GameObject* redirect = engine::GameObject::Create("RedirectClient");
+  redirect->AddComponent<Kestrix::ClientSDK::RedirectClient>(http_);
+  engine::Object::DontDestroyOnLoad(redirect);
   input_ = std::make_unique<InputFeed>(*engine_);
   // Before the input phase of every frame, so nothing reads the content's address.
   engine_->onInput.Add([this] { KeepServerAddress(); });

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <cstdio>
 #include <regex>
-#include <sys/wait.h>
 
+#include "GameProcess.h"
 #include "app/host/DataFolderSetup.h"
 #include "app/host/LocalGameServer.h"
 #include "engine/device/DeviceInfo.h"
@@ -46,6 +45,27 @@ TEST_F(HostTest, EachDataRootIsOneDeviceKeptAcrossRuns) {
   EXPECT_NE(engine::DeviceInfo::deviceId(), first) << "a fresh root is a new player";
 }
 
+TEST_F(HostTest, TheDeviceFactsCarryThisBuildsVersion) {
+  const auto root = dir.path() / "a";
+  DataFolderSetup::Install(root, "/content", "0.9.0", 3);
+  const std::string id = engine::DeviceInfo::deviceId();
+  DataFolderSetup::Install(root, "/content", "1.2.0", 7);
+  EXPECT_EQ(engine::DeviceInfo::appVersion(), "1.2.0");
+  EXPECT_EQ(engine::DeviceInfo::appVersionCode(), 7);
+  EXPECT_EQ(engine::DeviceInfo::deviceId(), id) << "an update keeps the player";
+}
+
+TEST_F(HostTest, ADamagedDeviceFileIsKeptAsideForANewId) {
+  const auto root = dir.path() / "a";
+  std::string error;
+  ASSERT_TRUE(engine::File::WriteAllAtomic(root / "device.json", "{\"device_id\": 12", &error)) << error;
+  DataFolderSetup::Install(root, "/content");
+  EXPECT_EQ(engine::DeviceInfo::deviceId().size(), 32u);
+  std::string kept;
+  ASSERT_TRUE(engine::File::ReadAll(root / "device.json.damaged", kept));
+  EXPECT_EQ(kept, "{\"device_id\": 12");
+}
+
 TEST_F(HostTest, ARootThatCannotBeMadeIsRefused) {
   std::string error;
   ASSERT_TRUE(engine::File::WriteAllAtomic(dir.path() / "file", "x", &error)) << error;
@@ -72,21 +92,8 @@ TEST_F(HostTest, TheLocalServerNeedsItsSettings) {
                std::runtime_error);
 }
 
-struct GameRun {
-  int code = -1;
-  std::string out;
-};
-
-GameRun Game(const std::string& args) {
-  GameRun run;
-  FILE* pipe = popen((std::string(LNF_GAME_EXE) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using app_test::GameRun;
+using app_test::RunGame;
 
 TEST_F(HostTest, TheExecutableRefusesABadCommandLine) {
   const std::string data = " --data " + dir.path().string();
@@ -97,11 +104,11 @@ TEST_F(HostTest, TheExecutableRefusesABadCommandLine) {
       {"--headless --content " + (dir.path() / "none").string() + data, 1},
   };
   for (const auto& [args, code] : cases) {
-    GameRun run = Game(args);
+    GameRun run = RunGame(args);
     EXPECT_EQ(run.code, code) << args;
     if (code != 0) EXPECT_EQ(run.out, "") << args << ": a refusal writes nothing on stdout";
   }
-  EXPECT_NE(Game("--help").out.find("usage: lnf-game"), std::string::npos);
+  EXPECT_NE(RunGame("--help").out.find("usage: lnf-game"), std::string::npos);
 }
 
 }  // namespace
