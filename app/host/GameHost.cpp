@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/time/RealClock.h"
 #include "engine/time/VirtualClock.h"
 #include "foundation/base/DeploymentSettings.h"
@@ -174,8 +175,12 @@ bool GameHost::SaveFrame(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
   }
-  if (renderer_->headless()) renderer_->Render();
-  if (!renderer_->SavePng(path.string())) {
+  // The frame as it stands now, opaque as a screen is: where nothing is
+  // drawn the picture is black, not see-through.
+  renderer_->Render();
+  auto frame = renderer_->ReadPixels();
+  for (engine::Color32& pixel : frame->pixels()) pixel.a = 255;
+  if (!engine::TextureLoader::SavePng(*frame, path.string())) {
     engine::Log::Error("cannot write the picture " + path.string());
     return false;
   }

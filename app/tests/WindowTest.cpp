@@ -6,8 +6,11 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <sstream>
 
+#include "FreshGame.h"
 #include "VirtualDisplay.h"
+#include "app/host/GameBoot.h"
 #include "app/host/GameHost.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
@@ -122,6 +125,50 @@ TEST_F(WindowTest, AClickInTheWindowReachesAButtonAndClosingQuits) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(quits, 1) << "closing the window quits through the engine";
+  EXPECT_GT(std::filesystem::file_size(shot), 0u);
+}
+
+// The game itself in the window: the logo, the title's tap and the first
+// line, all through synthesized mouse clicks in SDL's queue.
+TEST_F(WindowTest, ClicksThroughTheTitleToTheFirstLine) {
+  app_test::FreshGame();
+  GameHost host(options, std::cout);
+  host.Prepare();
+  std::ostringstream out;
+  Lanternfall::App::EventPrinter printer(out);
+  std::unique_ptr<AutoPlayer> player;
+  const std::filesystem::path shot = kArtifacts / "window-first-line.png";
+  std::filesystem::remove(shot);
+  bool lined = false, titled = false;
+  int64_t lastFrame = 0;
+  printer.onShotEvent = [&](Lanternfall::App::ShotEvent e) {
+    if (e == Lanternfall::App::ShotEvent::Title) titled = true;
+    if (e != Lanternfall::App::ShotEvent::Line || lined) return;
+    lined = true;
+    EXPECT_TRUE(host.SaveFrame(shot));
+    PushClose();
+  };
+  const int code = host.Run([&](GameHost& h) {
+    player = std::make_unique<AutoPlayer>(
+        h.engine(),
+        [](engine::Vector2 at) {
+          PushClick(at);
+          return true;
+        },
+        printer, AutoPlayer::Options{});
+    // A safety net of real time for a slow machine: two minutes.
+    h.engine().onEndOfFrame.Add([&] {
+      lastFrame = h.frame();
+      if (h.frame() > 60 * 120) PushClose();
+    });
+    return Lanternfall::App::BootGame(h);
+  });
+  player.reset();
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(titled) << out.str();
+  ASSERT_TRUE(lined) << "after " << lastFrame << " frames:\n" << out.str();
+  const std::string events = out.str();
+  EXPECT_EQ(events.rfind("TITLE\nEPISODE S01E01\nLINE : The harbor lanterns", 0), 0u) << events;
   EXPECT_GT(std::filesystem::file_size(shot), 0u);
 }
 
