@@ -45,7 +45,7 @@ GameHost::~GameHost() {
 
 void GameHost::Prepare() {
   if (!std::filesystem::is_directory(options_.contentDir)) {
-    throw std::runtime_error("no content folder " + options_.contentDir.string() + " (build the content_data target)");
+    throw std::runtime_error("no content folder " + options_.contentDir.string() + " (build the lnf-game target, which makes it)");
   }
   DataFolderSetup::Install(options_.dataDir, options_.contentDir);
   Kestrix::BaseGame::SerializableDataLibrary::CreateInsance();
@@ -215,8 +215,9 @@ void GameHost::AfterFrame() {
   if (!options_.headless) return;
   if (printer_.outOfEnergy()) finishing_ = true;
   if (options_.episodes && printer_.endedEpisodes() >= *options_.episodes) finishing_ = true;
-  // By default the run plays on to the title the season's end leads back to.
-  if (!options_.episodes && printer_.backAtTitle()) finishing_ = true;
+  // The title an episode's end leads back to ends the run too: the season is
+  // over (or the game went home), and there is nothing more to play.
+  if (printer_.backAtTitle()) finishing_ = true;
   if (finishing_ && (!ActionsPending() || ++drainFrames_ > kDrainFrames)) engine_->Quit();
 }
 

@@ -63,10 +63,7 @@ std::filesystem::path GameOptionsParser::DefaultDataDir() {
 }
 
 std::filesystem::path GameOptionsParser::DefaultContentDir(const std::filesystem::path& executable) {
-  const std::filesystem::path folder = executable.parent_path();
-  const std::filesystem::path beside = folder.parent_path() / "data";
-  if (std::filesystem::is_directory(beside)) return beside;
-  return folder / "data";
+  return executable.parent_path() / "data";
 }
 
 GameOptions GameOptionsParser::Parse(const std::vector<std::string>& args, const std::filesystem::path& executable) {

@@ -57,7 +57,7 @@ class GameOptionsParser {
   // "$XDG_DATA_HOME/lanternfall", else "$HOME/.local/share/lanternfall";
   // empty when neither is set.
   static std::filesystem::path DefaultDataDir();
-  // The build's "data" folder next to the executable's folder, else one inside it.
+  // The "data" folder beside the executable: the game's read-only data.
   static std::filesystem::path DefaultContentDir(const std::filesystem::path& executable);
 };
 

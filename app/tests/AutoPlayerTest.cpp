@@ -13,6 +13,7 @@
 #include "engine/json/JsonValue.h"
 #include "story/tests/LineTestSupport.h"
 #include "story/text/DialogBoxTemplates.h"
+#include "storytool/settings/FablerSettings.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ constexpr const char* kNodes = R"(
 class AutoPlayerTest : public story_test::LineFixture {
  protected:
   void SetUp() override {
+    // The story tool's settings (the name pattern, the box layouts) as the content ships them.
+    Framework::FablerSettings::Unload();
+    engine::DataFolders::SetReadOnlyData(LNF_SOURCE_DIR);
     LineFixture::SetUp();
     Framework::StoryServices::Current().assets = std::make_shared<NamedCharacters>();
     sample = ReadSample();
@@ -134,6 +138,12 @@ class AutoPlayerTest : public story_test::LineFixture {
       if (l.rfind(prefix, 0) != 0) kept.push_back(l);
     }
     return kept;
+  }
+
+  void TearDown() override {
+    LineFixture::TearDown();
+    Framework::FablerSettings::Unload();
+    engine::DataFolders::SetReadOnlyData({});
   }
 
   SampleText sample;

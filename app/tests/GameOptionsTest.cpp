@@ -26,7 +26,7 @@ TEST(GameOptionsTest, Defaults) {
   EXPECT_EQ(o.name, "Robin");
   EXPECT_EQ(o.maxFrames, 2000000);
   EXPECT_FALSE(o.episodes.has_value());
-  EXPECT_EQ(o.contentDir, "/opt/lnf/build/app/data") << "no data folder beside it: the one inside";
+  EXPECT_EQ(o.contentDir, "/opt/lnf/build/app/data") << "the read-only data beside the executable";
 }
 
 TEST(GameOptionsTest, EveryOption) {

@@ -48,14 +48,19 @@ std::vector<std::string> Framed(std::vector<std::string> middle, bool backAtTitl
   return middle;
 }
 
+// A new player's whole season with the first options, from the title back to it.
+std::vector<std::string> WholeSeason() {
+  app_test::SeasonWalk walk({}, "Robin");
+  walk.Episode(kStories / "s01e01.json");
+  walk.Episode(kStories / "s01e02.json");
+  return Framed(walk.events, true);
+}
+
 TEST(GameRunTest, ANewPlayerPlaysTheSeasonToTheTitleAndASecondRunResumes) {
   engine::test::TempDir data;
   GameRun first = Game(data.path(), "");
   ASSERT_EQ(first.code, 0);
-  app_test::SeasonWalk walk({}, "Robin");
-  walk.Episode(kStories / "s01e01.json");
-  walk.Episode(kStories / "s01e02.json");
-  EXPECT_EQ(Without(first.events(), "ENERGY "), Framed(walk.events, true));
+  EXPECT_EQ(Without(first.events(), "ENERGY "), WholeSeason());
   ExpectEnergyChain(first.events());
 
   // The season is over: a second run finds the player at its last episode's end.
@@ -68,6 +73,15 @@ TEST(GameRunTest, ANewPlayerPlaysTheSeasonToTheTitleAndASecondRunResumes) {
   EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
             (std::vector<std::string>{"END S01E02", "TITLE", "QUIT"}));
   for (const auto& e : events) EXPECT_EQ(e.find("S01E01"), std::string::npos) << e;
+}
+
+// Asked for more episodes than the season has, the run still ends at the
+// title the season's end leads back to.
+TEST(GameRunTest, MoreEpisodesThanTheSeasonHasEndAtTheTitle) {
+  engine::test::TempDir data;
+  GameRun run = Game(data.path(), "--episodes 5");
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(Without(run.events(), "ENERGY "), WholeSeason());
 }
 
 // One episode with the other options, then the rest in a second run: the

@@ -14,6 +14,7 @@
 #include "app/host/GameHost.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/tests/TestSupport.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -59,6 +60,17 @@ void PushClick(engine::Vector2 at) {
   }
 }
 
+void PushKey(SDL_Keycode key) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = GameWindow() ? SDL_GetWindowID(GameWindow()) : 0;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+}
+
 void PushClose() {
   SDL_Event e{};
   e.type = SDL_QUIT;
@@ -91,10 +103,10 @@ class WindowTest : public ::testing::Test {
   GameOptions options;
 };
 
-TEST_F(WindowTest, AClickInTheWindowReachesAButtonAndClosingQuits) {
+TEST_F(WindowTest, AClickInTheWindowReachesAButtonEscapeIsTheBackKeyAndClosingQuits) {
   GameHost host(options, std::cout);
   host.Prepare();
-  int clicks = 0, quits = 0;
+  int clicks = 0, quits = 0, backs = 0;
   int64_t clickedAt = -1;
   engine::Button* button = nullptr;
   const std::filesystem::path shot = kArtifacts / "window-click.png";
@@ -109,7 +121,9 @@ TEST_F(WindowTest, AClickInTheWindowReachesAButtonAndClosingQuits) {
     });
     h.engine().onEndOfFrame.Add([&] {
       if (h.frame() == 10) PushClick(*AutoPlayer::ScreenPoint(button->gameObject()));
-      if (clickedAt >= 0 && h.frame() == clickedAt + 2) {
+      if (h.frame() == 12) PushKey(SDLK_ESCAPE);
+      if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) ++backs;
+      if (clickedAt >= 0 && h.frame() == clickedAt + 5) {
         EXPECT_TRUE(h.SaveFrame(shot));
         PushClose();
       }
@@ -124,6 +138,7 @@ TEST_F(WindowTest, AClickInTheWindowReachesAButtonAndClosingQuits) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(backs, 1) << "Escape is the back key, down for one frame";
   EXPECT_EQ(quits, 1) << "closing the window quits through the engine";
   EXPECT_GT(std::filesystem::file_size(shot), 0u);
 }
