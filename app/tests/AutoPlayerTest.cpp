@@ -159,6 +159,8 @@ struct PickCase {
   int32_t heldAt;
 };
 
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+
 class AutoPlayerPickTest : public AutoPlayerTest, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(AutoPlayerPickTest, PlaysTheLinesAndTheChoiceItIsToldTo) {
