@@ -1,5 +1,9 @@
 #include "engine/json/JsonTextWriter.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <algorithm>
 #include <cmath>
@@ -56,6 +60,23 @@ bool PlainWord(const unsigned char* p) {
   return (found & kHighs) == 0;
 }
 
+// How many of the sixteen bytes at p, from the first, are plain.
+size_t PlainRun16(const unsigned char* p) {
+#ifdef __SSE2__
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i control = _mm_set1_epi8(0x1F);
+  __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+  stops = _mm_or_si128(stops, _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+  // Bytes from 0x80 have their top bit set: movemask takes them too.
+  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops)) | static_cast<unsigned>(_mm_movemask_epi8(v));
+  return mask ? static_cast<size_t>(__builtin_ctz(mask)) : 16;
+#else
+  size_t n = 0;
+  while (n < 16 && kPlain.plain[p[n]]) ++n;
+  return n;
+#endif
+}
+
 // Length of a well-formed UTF-8 sequence at p, or 0 when it is not one.
 size_t SequenceLength(const unsigned char* p, size_t left) {
   unsigned char c = p[0];
@@ -106,6 +127,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
     // UTF-8 other than the three line-break characters that are escaped.
     size_t start = i;
     while (i < size) {
+      if (i + 16 <= size) {
+        size_t plain = PlainRun16(p + i);
+        i += plain;
+        if (plain == 16) continue;
+      }
       if (i + 8 <= size && PlainWord(p + i)) {
         i += 8;
         continue;
@@ -216,6 +242,15 @@ void JsonTextWriter::PropertyName(std::string_view name) {
   BeforeValue();
   out_.push_back('"');
   AppendEscaped(out_, name);
+  out_ += indented_ ? "\": " : "\":";
+  afterName_ = true;
+}
+
+void JsonTextWriter::EscapedPropertyName(std::string_view escaped) {
+  Room(escaped.size() + 8);
+  BeforeValue();
+  out_.push_back('"');
+  out_.append(escaped);
   out_ += indented_ ? "\": " : "\":";
   afterName_ = true;
 }

@@ -19,6 +19,9 @@ class JsonTextWriter {
   void StartArray();
   void EndArray();
   void PropertyName(std::string_view name);
+  // A name already in its escaped form (as AppendEscaped writes it), put
+  // between the quotes as it is: names known in advance are escaped once.
+  void EscapedPropertyName(std::string_view escaped);
   void String(std::string_view value);
   void Integer(int64_t value);
   // Digits written as they are: an integer too large for 64 bits read earlier.

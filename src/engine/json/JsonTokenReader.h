@@ -1,9 +1,14 @@
 #pragma once
-// Pull reader of JSON tokens over RapidJSON's reader: its SAX pass fills a
-// flat token list (no tree) at the first Read, which hands the tokens out one
-// at a time. Numbers keep the kind they were written in: Integer for digits
-// only, Float for a fraction or exponent. A string that looks like a date is
-// a String.
+// Pull reader of JSON tokens, one at a time, with views into the text.
+// Numbers keep the kind they were written in: Integer for digits only, Float
+// for a fraction or exponent. A string that looks like a date is a String.
+//
+// Two paths give the same tokens. The fast one scans the text as it is read
+// and accepts only what it is sure of: well-formed UTF-8 text of the usual
+// shape. On anything else (malformed text above all) the exact path takes
+// over at the same token: RapidJSON's reader tokenizes the whole text, the
+// tokens already handed out are passed over, and its errors, texts and
+// positions are the reader's.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -44,8 +49,11 @@ class JsonReaderException : public std::runtime_error {
 
 class JsonTokenReader {
  public:
-  // The reader keeps a view: text must outlive it.
-  explicit JsonTokenReader(std::string_view text);
+  enum class Path { Fast, Exact };
+
+  // The reader keeps a view: text must outlive it. Path::Exact uses the exact
+  // path from the start (the differential tests compare the two).
+  explicit JsonTokenReader(std::string_view text, Path path = Path::Fast);
   ~JsonTokenReader();
   JsonTokenReader(const JsonTokenReader&) = delete;
   JsonTokenReader& operator=(const JsonTokenReader&) = delete;
@@ -57,8 +65,16 @@ class JsonTokenReader {
   bool Read();
 
   JsonTokenKind Kind() const { return kind_; }
-  // PropertyName and String: the unescaped UTF-8 text.
-  const std::string& StringValue() const { return string_; }
+  // PropertyName and String: the unescaped UTF-8 text. The view lasts until
+  // the next Read.
+  std::string_view StringView() const { return view_; }
+  const std::string& StringValue() const {
+    if (!stringReady_) {
+      string_.assign(view_);
+      stringReady_ = true;
+    }
+    return string_;
+  }
   // Integer: the value; IntegerOverflow() is true when the digits do not
   // fit in 64 bits (IntegerValue is then 0 and RawNumber holds the digits).
   int64_t IntegerValue() const { return integer_; }
@@ -83,8 +99,27 @@ class JsonTokenReader {
   // matching end; with a scalar, does nothing.
   void SkipValue();
 
+  // Whether the exact path has taken over (tests use it to see that valid
+  // text stays on the fast one).
+  bool OnExactPath() const;
+
+  // While one lives, readers made on this thread take the exact path from
+  // the start, so whole readers above this one (records, trees) can be
+  // compared path against path.
+  class ExactPathScope {
+   public:
+    ExactPathScope();
+    ~ExactPathScope();
+    ExactPathScope(const ExactPathScope&) = delete;
+    ExactPathScope& operator=(const ExactPathScope&) = delete;
+
+   private:
+    bool previous_;
+  };
+
  private:
   void FillRawNumber() const;
+  bool ReadExact();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
@@ -95,7 +130,10 @@ class JsonTokenReader {
   bool boolean_ = false;
   int64_t integer_ = 0;
   double float_ = 0;
-  std::string string_;
+  std::string_view view_;
+  // Copied from the view only when asked for.
+  mutable std::string string_;
+  mutable bool stringReady_ = true;
   // Copied from the text only when asked for.
   mutable std::string rawNumber_;
   mutable bool rawNumberReady_ = true;

@@ -1,5 +1,7 @@
 #include "engine/json/JsonValue.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/json/JsonTextWriter.h"
@@ -11,6 +13,11 @@ namespace {
 
 // Objects up to this size are searched in order; larger ones get a key index.
 constexpr size_t kIndexFrom = 16;
+
+// Parsing reserves room by the last container of the same depth, up to this
+// many values, for depths below kMaxHintDepth.
+constexpr size_t kMostHinted = 1024;
+constexpr int kMaxHintDepth = 64;
 
 const std::string kEmpty;
 const std::vector<JsonValue> kNoItems;
@@ -24,13 +31,29 @@ bool IsIntegerText(std::string_view digits) {
   return true;
 }
 
+// Looks keys up by view, without a copy of the key.
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+};
+struct KeyEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
 }  // namespace
 
+using KeyIndex = std::unordered_map<std::string, size_t, KeyHash, KeyEqual>;
+
 struct JsonValue::Container {
+  Container() = default;
+  Container(const Container& other) : items(other.items), members(other.members) {}
+
   std::vector<JsonValue> items;
   std::vector<JsonMember> members;
-  // Built on the first lookup of a large object; dropped on removal.
-  mutable std::unordered_map<std::string, size_t> index;
+  // Built on the first lookup of a large object; dropped on removal. Apart,
+  // so that the many small containers stay small.
+  mutable std::unique_ptr<KeyIndex> index;
 };
 
 JsonValue::JsonValue() = default;
@@ -105,29 +128,109 @@ JsonValue JsonValue::OversizedInteger(std::string_view digits) {
   return v;
 }
 
-JsonValue JsonValue::Read(JsonTokenReader& reader) {
-  switch (reader.Kind()) {
-    case JsonTokenKind::StartObject: {
-      JsonValue object = MakeObject();
-      while (reader.Read() && reader.Kind() == JsonTokenKind::PropertyName) {
-        std::string name = reader.StringValue();
-        if (!reader.Read()) break;
-        object.Set(name, Read(reader));
+// Builds a tree in one pass over the tokens, each value made in its place
+// in its container (no value is moved once made, but when a vector grows).
+struct JsonValue::Builder {
+  JsonTokenReader& reader;
+  // The size of the last object and array closed at each depth in an array:
+  // the elements of an array mostly share one shape, so each starts with
+  // room for as many values as the one before.
+  uint32_t objectHint[kMaxHintDepth] = {};
+  uint32_t arrayHint[kMaxHintDepth] = {};
+
+  static uint32_t& HintAt(uint32_t* hints, int depth) { return hints[std::min(depth, kMaxHintDepth - 1)]; }
+
+  // Fills out, a null value, from the current token.
+  void Fill(JsonValue& out, bool inArray = false) {
+    switch (reader.Kind()) {
+      case JsonTokenKind::StartObject:
+        out.MakeContainer(JsonValueKind::Object);
+        FillObject(out, inArray);
+        return;
+      case JsonTokenKind::StartArray: {
+        out.MakeContainer(JsonValueKind::Array);
+        std::vector<JsonValue>& items = out.container_->items;
+        uint32_t* hint = inArray ? &HintAt(arrayHint, reader.Depth()) : nullptr;
+        if (hint) items.reserve(*hint);
+        while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) Fill(items.emplace_back(), true);
+        if (hint) *hint = static_cast<uint32_t>(std::min<size_t>(items.size(), kMostHinted));
+        return;
       }
-      return object;
+      case JsonTokenKind::Integer:
+        out.kind_ = JsonValueKind::Integer;
+        if (reader.IntegerOverflow()) {
+          out.oversized_ = true;
+          out.text_ = reader.RawNumber();
+        } else {
+          out.number_.i = reader.IntegerValue();
+        }
+        return;
+      case JsonTokenKind::Float:
+        out.kind_ = JsonValueKind::Double;
+        out.number_.d = reader.FloatValue();
+        return;
+      case JsonTokenKind::String:
+        out.kind_ = JsonValueKind::String;
+        out.text_.assign(reader.StringView());
+        return;
+      case JsonTokenKind::Boolean:
+        out.kind_ = JsonValueKind::Boolean;
+        out.number_.b = reader.BooleanValue();
+        return;
+      default:
+        return;
     }
-    case JsonTokenKind::StartArray: {
-      JsonValue array = MakeArray();
-      while (reader.Read() && reader.Kind() != JsonTokenKind::EndArray) array.Append(Read(reader));
-      return array;
-    }
-    case JsonTokenKind::Integer:
-      return reader.IntegerOverflow() ? OversizedInteger(reader.RawNumber()) : JsonValue(reader.IntegerValue());
-    case JsonTokenKind::Float: return JsonValue(reader.FloatValue());
-    case JsonTokenKind::String: return JsonValue(reader.StringValue());
-    case JsonTokenKind::Boolean: return JsonValue(reader.BooleanValue());
-    default: return JsonValue();
   }
+
+  // A repeated key keeps its first place and takes the last value, as Set.
+  void FillObject(JsonValue& object, bool inArray) {
+    std::vector<JsonMember>& members = object.container_->members;
+    uint32_t* hint = inArray ? &HintAt(objectHint, reader.Depth()) : nullptr;
+    if (hint) members.reserve(*hint);
+    std::unique_ptr<KeyIndex> index;
+    while (reader.Read() && reader.Kind() == JsonTokenKind::PropertyName) {
+      // The view lasts only to the next token.
+      std::string_view key = reader.StringView();
+      const size_t count = members.size();
+      size_t found = count;
+      if (count < kIndexFrom) {
+        for (size_t i = 0; i < count; ++i)
+          if (members[i].name == key) {
+            found = i;
+            break;
+          }
+      } else {
+        if (!index) {
+          index = std::make_unique<KeyIndex>();
+          for (size_t i = 0; i < count; ++i) index->emplace(members[i].name, i);
+        }
+        auto it = index->find(key);
+        if (it != index->end()) found = it->second;
+        else index->emplace(std::string(key), count);
+      }
+      if (found == count) {
+        JsonMember& member = members.emplace_back();
+        member.name.assign(key);
+        if (!reader.Read()) break;
+        Fill(member.value);
+      } else {
+        if (!reader.Read()) break;
+        JsonValue value;
+        Fill(value);
+        members[found].value = std::move(value);
+      }
+    }
+    if (hint) *hint = static_cast<uint32_t>(std::min<size_t>(members.size(), kMostHinted));
+    // Handed over: the object's own lookups need not build it again.
+    if (index && index->size() == members.size()) object.container_->index = std::move(index);
+  }
+};
+
+JsonValue JsonValue::Read(JsonTokenReader& reader) {
+  Builder builder{reader, {}};
+  JsonValue value;
+  builder.Fill(value);
+  return value;
 }
 
 JsonValue JsonValue::Parse(std::string_view text) {
@@ -226,12 +329,13 @@ size_t JsonValue::IndexOf(std::string_view key) const {
       if (members[i].name == key) return i;
     return members.size();
   }
-  auto& index = container_->index;
+  if (!container_->index) container_->index = std::make_unique<KeyIndex>();
+  KeyIndex& index = *container_->index;
   if (index.size() != members.size()) {
     index.clear();
     for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].name, i);
   }
-  auto it = index.find(std::string(key));
+  auto it = index.find(key);
   return it == index.end() ? members.size() : it->second;
 }
 
@@ -247,14 +351,16 @@ JsonValue* JsonValue::Find(std::string_view key) {
 
 JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
   if (kind_ != JsonValueKind::Object) throw std::logic_error("Set on a JSON value that is not an object");
-  auto& members = container_->members;
   size_t i = IndexOf(key);
-  if (i < members.size()) {
-    members[i].value = std::move(value);
-    return members[i].value;
-  }
-  members.push_back(JsonMember{std::string(key), std::move(value)});
-  if (!container_->index.empty()) container_->index.emplace(members.back().name, members.size() - 1);
+  if (i < container_->members.size()) return container_->members[i].value = std::move(value);
+  return AddMember(std::string(key), std::move(value));
+}
+
+JsonValue& JsonValue::AddMember(std::string key, JsonValue value) {
+  auto& members = container_->members;
+  members.push_back(JsonMember{std::move(key), std::move(value)});
+  if (container_->index && !container_->index->empty())
+    container_->index->emplace(members.back().name, members.size() - 1);
   return members.back().value;
 }
 
@@ -264,7 +370,7 @@ bool JsonValue::Remove(std::string_view key) {
   auto& members = container_->members;
   if (i >= members.size()) return false;
   members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
-  container_->index.clear();
+  container_->index.reset();
   return true;
 }
 

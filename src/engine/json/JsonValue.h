@@ -95,10 +95,13 @@ class JsonValue {
 
  private:
   struct Container;
+  struct Builder;
   struct IntegerTag {};
   JsonValue(IntegerTag, int64_t value);
   void MakeContainer(JsonValueKind kind);
   size_t IndexOf(std::string_view key) const;
+  // Appends without looking for the key.
+  JsonValue& AddMember(std::string key, JsonValue value);
 
   JsonValueKind kind_ = JsonValueKind::Null;
   bool oversized_ = false;

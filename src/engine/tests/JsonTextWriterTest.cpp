@@ -41,13 +41,13 @@ TEST(JsonTextWriterTest, EscapeSet) {
   for (const auto& c : cases) EXPECT_EQ(Escaped(c.in), c.out) << c.in;
 }
 
-// Each ASCII byte at each place of a 16-byte text (both halves of the
-// eight-byte scan): RapidJSON reads the escaped text back to the input, and
-// only the bytes that must be escaped are.
+// Each ASCII byte at each place of a 40-byte text (the sixteen- and
+// eight-byte scans and the bytes after them): RapidJSON reads the escaped
+// text back to the input, and only the bytes that must be escaped are.
 TEST(JsonTextWriterTest, EscapesAtEveryPlaceReadBackWithRapidJson) {
   for (int b = 0; b < 128; ++b) {
-    for (size_t at = 0; at < 16; ++at) {
-      std::string text(16, 'a');
+    for (size_t at = 0; at < 40; ++at) {
+      std::string text(40, 'a');
       text[at] = static_cast<char>(b);
       std::string json = "\"" + Escaped(text) + "\"";
       rapidjson::Document doc;
@@ -56,6 +56,21 @@ TEST(JsonTextWriterTest, EscapesAtEveryPlaceReadBackWithRapidJson) {
       ASSERT_EQ(std::string(doc.GetString(), doc.GetStringLength()), text) << b << " at " << at;
       bool plain = b >= 0x20 && b != '"' && b != '\\';
       EXPECT_EQ(json.size() == text.size() + 2, plain) << b << " at " << at;
+    }
+  }
+}
+
+// Characters of more than one byte at each place, across the ends of the
+// blocks the scan takes: kept as they are, or escaped, whole.
+TEST(JsonTextWriterTest, LongCharactersAtEveryPlace) {
+  struct Case { std::string in; std::string out; } cases[] = {
+      {"\xC3\xA9", "\xC3\xA9"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, {"\xE2\x80\xA8", "\\u2028"},
+      {"\xC2\x85", "\\u0085"}, {"\xFF", "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    for (size_t at = 0; at < 36; ++at) {
+      std::string before(at, 'a'), after(36 - at, 'b');
+      EXPECT_EQ(Escaped(before + c.in + after), before + c.out + after) << c.out << " at " << at;
     }
   }
 }

@@ -84,6 +84,28 @@ TEST(JsonValueTest, ParsedOrderAndDuplicateKeys) {
   EXPECT_EQ(o.ToString(), R"({"s_t":"X","b":2,"a":{"y":[],"x":{}}})");
 }
 
+// Past sixteen members the parser looks keys up through an index that the
+// object then keeps: repeated keys, later lookups, additions and removals.
+TEST(JsonValueTest, ParsedLargeObjectKeepsItsKeyIndexRight) {
+  std::string text = "{";
+  for (int i = 0; i < 20; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += R"("k3":"again","k19":true,"k20":{"k3":1}})";
+  JsonValue o = JsonValue::Parse(text);
+  ASSERT_EQ(o.Size(), 21u);
+  EXPECT_EQ(o.Members()[3].name, "k3");
+  EXPECT_EQ(o.Members()[3].value.AsString(), "again");
+  EXPECT_TRUE(o.Find("k19")->AsBool());
+  for (int i : {0, 1, 2, 4, 10, 18}) EXPECT_EQ(o.Find("k" + std::to_string(i))->AsInt64(), i) << i;
+  EXPECT_EQ(o.Find("k20")->Find("k3")->AsInt64(), 1);
+  EXPECT_EQ(o.Find("k21"), nullptr);
+  o.Set("k21", 21);
+  EXPECT_EQ(o.Find("k21")->AsInt64(), 21);
+  EXPECT_TRUE(o.Remove("k0"));
+  EXPECT_EQ(o.Find("k0"), nullptr);
+  EXPECT_EQ(o.Find("k5")->AsInt64(), 5);
+  EXPECT_EQ(o.Members()[4].name, "k5");
+}
+
 TEST(JsonValueTest, IndentedText) {
   JsonValue o = JsonValue::Parse(R"({"a":[1,{"b":null}],"c":{}})");
   EXPECT_EQ(o.ToString(true),

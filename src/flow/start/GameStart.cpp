@@ -42,8 +42,8 @@ constexpr SafeAreaRow kSafeAreas[] = {
 
 }  // namespace
 
-void GameStart::Launch() {
-  StartScenes::Register();
+void GameStart::Launch(std::shared_ptr<engine::net::IHttpClient> http) {
+  StartScenes::Register(std::move(http));
   engine::SceneManager::LoadScene(StartScene);
 }
 

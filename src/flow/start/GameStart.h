@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/net/IHttpClient.h"
 #include "engine/routine/Routine.h"
 #include "ui/screens/LogoPlayer.h"
 
@@ -18,8 +21,10 @@ class GameStart : public engine::Component {
   GameStart(const GameStart&) = default;
 
   // Builds the start scene (the logo, the shared dialogs, the end-of-episode
-  // view) on the running engine; it shows from the next frame on.
-  static void Launch();
+  // view and, over http when given, the client SDK's start components the
+  // scenes lack) on the running engine; it shows from the next frame on. The
+  // caller polls the HTTP client once per frame.
+  static void Launch(std::shared_ptr<engine::net::IHttpClient> http = nullptr);
 
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(logoPlayer); }
 

@@ -1,6 +1,9 @@
 #include "flow/start/StartScenes.h"
 
 #include "clientsdk/service/ClientService.h"
+#include "clientsdk/startup/PendrixClient.h"
+#include "clientsdk/startup/RedirectClient.h"
+#include "clientsdk/transport/HttpClient.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/testing/UIFactory.h"
@@ -15,9 +18,19 @@ namespace Lanternfall {
 
 namespace {
 
-void BuildStartScene() {
+template <class T>
+void EnsureSdkComponent(const char* name, const std::shared_ptr<engine::net::IHttpClient>& http) {
+  if (!T::Instance()) engine::GameObject::Create(name)->AddComponent<T>(http);
+}
+
+void BuildStartScene(const std::shared_ptr<engine::net::IHttpClient>& http) {
   engine::UIFactory::CreateEventSystem();
-  engine::GameObject::Create("ClientService")->AddComponent<ClientService>();
+  if (!ClientService::instance()) engine::GameObject::Create("ClientService")->AddComponent<ClientService>();
+  if (http) {
+    EnsureSdkComponent<Kestrix::ClientSDK::HttpClient>("HttpClient", http);
+    EnsureSdkComponent<Kestrix::ClientSDK::RedirectClient>("RedirectClient", http);
+    EnsureSdkComponent<Kestrix::ClientSDK::PendrixClient>("PendrixClient", http);
+  }
   UI::DialogTemplates::BuildAlertView();
   UI::DialogTemplates::BuildConfirmView();
   UI::DialogTemplates::BuildEnergyAlertView();
@@ -31,8 +44,8 @@ void BuildStartScene() {
 
 }  // namespace
 
-void StartScenes::Register() {
-  engine::SceneManager::Register(GameStart::StartScene, [](engine::Scene&) { BuildStartScene(); });
+void StartScenes::Register(std::shared_ptr<engine::net::IHttpClient> http) {
+  engine::SceneManager::Register(GameStart::StartScene, [http](engine::Scene&) { BuildStartScene(http); });
   engine::SceneManager::Register(FlowManager::GameOpeningScene, [](engine::Scene&) { TitleTemplate::Build(); });
   FlowManager::SetTitleReset([] {
     if (GameOpening* title = GameOpening::GetView()) title->Reset();

@@ -31,6 +31,7 @@
 #include "engine/json/JsonValue.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/tests/TestSupport.h"
+#include "flow/tests/FlowTestSupport.h"
 #include "engine/time/VirtualClock.h"
 #include "flow/hub/FlowManager.h"
 #include "foundation/base/DeploymentSettings.h"
@@ -69,7 +70,7 @@ using Lanternfall::FlowManager;
 using Lanternfall::RemoteManager;
 using Vantorel::Kelt::ResourceManagement::AssetBundleManager;
 
-const std::filesystem::path kSource = LNF_SOURCE_DIR;
+using flow_test::kSource;
 
 // Stand-ins for the sample episode's command classes that are not built yet,
 // registered only while the real ones are absent; they do nothing.
@@ -109,41 +110,12 @@ class RecordingHttp : public Kestrix::ClientSDK::IRemoteActionHttp {
   std::vector<std::pair<std::string, std::string>> posts;
 };
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public flow_test::LiveGameFixture {
  protected:
   void SetUp() override {
-    Kestrix::BaseGame::SerializableDataLibrary::CreateInsance();
     RegisterAbsent<0>("EnterPlayerName");
     RegisterAbsent<1>("StoryEnd");
-    Kestrix::BaseGame::DeploymentSettings::LoadCurrent(kSource / "content" / "settings" / "deployment.json");
-    ResetStatics();
-    engine::DataFolders::SetPersistent(client.path());
-    // The built content beside the settings sources, as the app's data folder holds them.
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(LNF_DATA_DIR) / "Android", readOnly.path() / "Android", fs::copy_options::recursive);
-    fs::create_directories(readOnly.path() / "content");
-    for (const char* folder : {"settings", "localization"})
-      fs::copy(kSource / "content" / folder, readOnly.path() / "content" / folder, fs::copy_options::recursive);
-    engine::DataFolders::SetReadOnlyData(readOnly.path());
-    // Each run extracts into a cache of its own: parallel runs share no folder.
-    engine::DataFolders::SetTemporaryCache(cache.path());
-    engine::Log::SetEnabled(getenv("FLOW_LOG") != nullptr);
-    engine::PlayerPrefs::Reload();
-    engine::PlayerPrefs::SetString("lang", "en");
-    auto owned = std::make_unique<engine::VirtualClock>(1.0 / 30);
-    runtime = std::make_unique<engine::Engine>(std::move(owned));
-
-    LnF::Server::ServerOptions options;
-    options.dataDir = serverData.path();
-    options.settings = Kestrix::BaseGame::DeploymentSettings::Current();
-    options.configDocument = kSource / "content" / "GameConfig" / "config_all.json";
-    server = std::make_unique<LnF::Server::GameServer>(std::move(options));
-    server->Start();
-
-    runtime->onInput.Add([this] { curl->Poll(); });
-    engine::GameObject* httpObject = engine::GameObject::Create("HttpClient");
-    httpObject->AddComponent<Kestrix::ClientSDK::HttpClient>(curl);
-    engine::Object::DontDestroyOnLoad(httpObject);
+    LiveGameFixture::SetUp();
     // The title's stand-in: once the game has started, a fresh title logs in.
     engine::SceneManager::Register(FlowManager::GameOpeningScene, [this](engine::Scene&) {
       if (hub && hub->startedOnce) titleStart = true;
@@ -171,60 +143,20 @@ class FlowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    runtime.reset();
-    curl.reset();
-    server->Stop();
+    LiveGameFixture::TearDown();
     FlowManager::SetAtlasManagerInitializer(nullptr);
     FlowManager::SetUISpriteManagerInitializer(nullptr);
     FlowManager::SetTitleReset(nullptr);
-    ResetStatics();
-    engine::PlayerPrefs::Reload();
-    engine::DataFolders::SetPersistent({});
-    engine::DataFolders::SetTemporaryCache({});
-    engine::DataFolders::SetReadOnlyData({});
-    engine::Log::SetEnabled(true);
-  }
-
-  static void ResetStatics() {
-    AssetBundleManager::ResetState();
-    Lanternfall::GameReourceExtensions::isInited = false;
-    Lanternfall::GameGlobalConfigManager::Instance().SetCurrentConfig(nullptr);
-    Lanternfall::Data::DataCenter::DeleteInstance();
-    Lanternfall::Data::FacadeServices::Reset();
-    Framework::StoryServices::Reset();
-    Framework::LocalizationManager::Reset();
-    Lanternfall::Player::SetHost(nullptr);
-    Vantorel::Audio::AudioPlayListCollection::SetCurrent(nullptr);
   }
 
   engine::Component* hubObject() { return hub; }
   void Mark(const std::string& what) { marks.push_back(what); }
 
-  void Frame() {
-    runtime->Tick();
-    if (curl->PendingCount() > 0)
-      curl->Wait(2);
-    else
-      std::this_thread::sleep_for(std::chrono::microseconds(200));  // file and zip workers
+  void AfterFrame() override {
     if (titleStart) {
       titleStart = false;
       hub->StartGame();
     }
-  }
-  // With no limit given, a busy machine gets at least 30 s of real time for
-  // the file workers and the loopback server; a limit given is strict.
-  bool FramesUntil(const std::function<bool()>& done, int limit = 0) {
-    const bool strict = limit > 0;
-    if (!strict) limit = 3000;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int i = 0; !done(); ++i) {
-      if (i >= limit && (strict || std::chrono::steady_clock::now() > deadline)) break;
-      Frame();
-    }
-    return done();
-  }
-  void Seconds(double seconds) {
-    for (int i = 0; i < seconds * 30; ++i) Frame();
   }
   void Initialized() { ASSERT_TRUE(FramesUntil([this] { return hub->isInitialized(); })) << "no start-up"; }
   void LoggedIn() {
@@ -232,12 +164,6 @@ class FlowTest : public ::testing::Test {
     const int before = playerLoads;
     hub->StartGame();
     ASSERT_TRUE(FramesUntil([&] { return playerLoads > before; })) << "no login";
-  }
-  size_t Count(const std::string& part) {
-    size_t n = 0;
-    for (const auto& line : log.lines())
-      if (line.message.find(part) != std::string::npos) ++n;
-    return n;
   }
   std::vector<std::string> Alerts() {
     std::vector<std::string> shown;
@@ -264,14 +190,6 @@ class FlowTest : public ::testing::Test {
     return counts;
   }
 
-  engine::test::TempDir client;
-  engine::test::TempDir serverData;
-  engine::test::TempDir readOnly;
-  engine::test::TempDir cache;
-  engine::test::LogCapture log;
-  std::unique_ptr<engine::Engine> runtime;
-  std::unique_ptr<LnF::Server::GameServer> server;
-  std::shared_ptr<engine::net::CurlHttpClient> curl = std::make_shared<engine::net::CurlHttpClient>();
   Lanternfall::UI::UIAlertView* alert = nullptr;
   FlowManager* hub = nullptr;
   std::vector<std::string> marks;

@@ -11,23 +11,12 @@
 #include "flow/title/GameOpening.h"
 #include "localization/manager/LocalizableString.h"
 #include "ui/helpers/LocalizedLabel.h"
+#include "ui/templates/ScreenTemplates.h"
 
 namespace Lanternfall {
 
-namespace {
-
 using engine::UIFactory;
-
-engine::Label* Text(const char* name, engine::Transform* parent, const std::string& text, engine::Vector2 size,
-                    engine::Vector2 at, int fontSize) {
-  engine::Label* label = UIFactory::CreateLabel(name, parent, text, size);
-  label->rectTransform()->SetAnchoredPosition(at);
-  label->SetFontSize(fontSize);
-  label->SetRaycastTarget(false);
-  return label;
-}
-
-}  // namespace
+using UI::ScreenTemplates;
 
 GameOpening* TitleTemplate::Build() {
   UIFactory::CreateEventSystem();
@@ -38,13 +27,13 @@ GameOpening* TitleTemplate::Build() {
   area->rectTransform()->SetAnchors({0, 0}, {1, 1});
   area->rectTransform()->SetSizeDelta({0, 0});
   engine::Button* tap = area->gameObject()->AddComponent<engine::Button>();
-  Text("Title", area->rectTransform(), "LANTERNFALL", {900, 110}, {0, 120}, 72);
-  engine::Label* loading = Text("Loading", area->rectTransform(), "", {600, 40}, {0, -120}, 28);
+  ScreenTemplates::ScreenLabel("Title", area->rectTransform(), "LANTERNFALL", {900, 110}, {0, 120}, 72);
+  engine::Label* loading = ScreenTemplates::ScreenLabel("Loading", area->rectTransform(), "", {600, 40}, {0, -120}, 28);
   UI::LocalizedLabel::Attach(loading, Framework::LocalizableString("TITLE_LOADING"));
   engine::Slider* bar = UIFactory::CreateSlider("LoadingBar", area->rectTransform(), {600, 20});
   bar->rectTransform()->SetAnchoredPosition({0, -170});
   bar->SetInteractable(false);
-  engine::Label* hint = Text("Hint", area->rectTransform(), "", {600, 50}, {0, -140}, 34);
+  engine::Label* hint = ScreenTemplates::ScreenLabel("Hint", area->rectTransform(), "", {600, 50}, {0, -140}, 34);
   UI::LocalizedLabel::Attach(hint, Framework::LocalizableString("TITLE_TAP_TO_START"));
 
   auto* view = root->AddComponent<GameOpening>();

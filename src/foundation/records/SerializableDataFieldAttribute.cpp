@@ -20,10 +20,4 @@ SerializableDataFieldAttribute& SerializableDataFieldAttribute::SetEnumSerialize
   return *this;
 }
 
-bool SerializableDataFieldAttribute::IsAvailalbe(int32_t classVersion) const {
-  if (m_DeprecatedVersion != 0 && m_DeprecatedVersion < m_FromVersion) return false;
-  if (classVersion < m_FromVersion) return false;
-  return m_DeprecatedVersion == 0 || m_DeprecatedVersion > classVersion;
-}
-
 }  // namespace Kestrix::BaseGame

@@ -25,8 +25,13 @@ class SerializableDataFieldAttribute {
   SerializableDataFieldAttribute& SetDeprecatedVersion(int32_t version);
   SerializableDataFieldAttribute& SetEnumSerializeMethod(SerializeMethod method);
 
-  // Whether records of the given class version have this member.
-  bool IsAvailalbe(int32_t classVersion) const;
+  // Whether records of the given class version have this member. Inline:
+  // every member read or written asks.
+  bool IsAvailalbe(int32_t classVersion) const {
+    if (m_DeprecatedVersion != 0 && m_DeprecatedVersion < m_FromVersion) return false;
+    if (classVersion < m_FromVersion) return false;
+    return m_DeprecatedVersion == 0 || m_DeprecatedVersion > classVersion;
+  }
 
  private:
   std::string m_FieldName;

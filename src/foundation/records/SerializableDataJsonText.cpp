@@ -2,11 +2,13 @@
 // reader pulls tokens and creates each record when its first member is read.
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/JsonTokenReader.h"
+#include "foundation/records/RecordEntryCache.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "foundation/records/SerializableDataMemberTraits.h"
 
@@ -43,17 +45,17 @@ const std::string& ElementKindName(const GameDataClassField& field) { return fie
 
 class RecordTextWriter {
  public:
-  RecordTextWriter(const SerializableDataLibrary& library, bool pretty) : library_(library), writer_(pretty) {}
+  RecordTextWriter(const SerializableDataLibrary& library, bool pretty) : entries_(library), writer_(pretty) {}
 
   void WriteRecord(const GameDataClassHierarchy* declared, const SerializableDataBase& record) {
     if (++depth_ > SerializableDataLibrary::MaxRecordDepth) throw SerializableDataException(kTooDeep);
     writer_.StartObject();
-    const GameDataClassHierarchy* runtime = library_.GetDataClassHierarchyByType(typeid(record));
+    const GameDataClassHierarchy* runtime = entries_.Find(typeid(record));
     if (runtime && !runtime->IsRecord) runtime = nullptr;
     const GameDataClassHierarchy* used = declared;
     if (runtime) {
       if (!declared || runtime->DerivesFrom(*declared)) {
-        writer_.PropertyName(SerializableDataLibrary::JsonReservedClassTypeKey);
+        writer_.EscapedPropertyName(SerializableDataLibrary::JsonReservedClassTypeKey);  // plain text
         writer_.String(runtime->ClassName);
         used = runtime;
       }
@@ -64,7 +66,7 @@ class RecordTextWriter {
     }
     int32_t version = used->NowVersion();
     if (version != 1) {
-      writer_.PropertyName(SerializableDataLibrary::JsonReservedVersionKey);
+      writer_.EscapedPropertyName(SerializableDataLibrary::JsonReservedVersionKey);  // plain text
       writer_.Integer(version);
     }
     for (const auto& [key, field] : used->ClassFields) {
@@ -72,26 +74,26 @@ class RecordTextWriter {
       const SerializableDataMemberAccessor& access = *field.Accessor;
       switch (field.CollectionType) {
         case SerializableDataFieldCollectionType::Single:
-          writer_.PropertyName(key);
-          WriteValue(field, access.Get(record));
+          writer_.EscapedPropertyName(field.EscapedKey);
+          WriteValue(field, access.GetView(record));
           break;
         case SerializableDataFieldCollectionType::Array: {
           if (access.IsNone(record)) break;
-          writer_.PropertyName(key);
+          writer_.EscapedPropertyName(field.EscapedKey);
           writer_.StartArray();
           size_t count = access.Count(record);
-          for (size_t i = 0; i < count; ++i) WriteValue(field, access.GetElement(record, i));
+          for (size_t i = 0; i < count; ++i) WriteValue(field, access.GetElementView(record, i));
           writer_.EndArray();
           break;
         }
         case SerializableDataFieldCollectionType::Hash: {
           if (access.IsNone(record)) break;
-          writer_.PropertyName(key);
+          writer_.EscapedPropertyName(field.EscapedKey);
           writer_.StartObject();
           size_t count = access.Count(record);
           for (size_t i = 0; i < count; ++i) {
-            writer_.PropertyName(access.GetKey(record, i));
-            WriteValue(field, access.GetElement(record, i));
+            writer_.PropertyName(access.GetKeyView(record, i, digits_));
+            WriteValue(field, access.GetElementView(record, i));
           }
           writer_.EndObject();
           break;
@@ -107,49 +109,40 @@ class RecordTextWriter {
   std::string TakeText() { return writer_.TakeText(); }
 
  private:
-  void WriteValue(const GameDataClassField& field, const SerializableDataValue& value) {
-    if (std::holds_alternative<std::monostate>(value)) return writer_.Null();
+  void WriteValue(const GameDataClassField& field, const SerializableDataValueView& value) {
+    if (value.IsNone()) return writer_.Null();
     switch (field.ElementKind) {
       case Kind::Int:
       case Kind::Long:
       case Kind::Byte:
-        return writer_.Integer(std::get<int64_t>(value));
+        return writer_.Integer(value.integer);
       case Kind::Enum: {
-        int32_t v = static_cast<int32_t>(std::get<int64_t>(value));
+        int32_t v = static_cast<int32_t>(value.integer);
         if (UsesIntegerRule(field)) return writer_.Integer(v);
         return writer_.String(field.EnumInfo ? field.EnumInfo->ToText(v) : std::to_string(v));
       }
       case Kind::Bool:
-        return writer_.Boolean(std::get<bool>(value));
+        return writer_.Boolean(value.boolean);
       case Kind::Float:
-        return writer_.Float(static_cast<float>(std::get<double>(value)));
+        return writer_.Float(static_cast<float>(value.real));
       case Kind::Double:
-        return writer_.Double(std::get<double>(value));
+        return writer_.Double(value.real);
       case Kind::String:
-        return writer_.String(std::get<std::string>(value));
+        return writer_.String(value.text);
       case Kind::Object:
-      case Kind::Record: {
-        const auto* record = std::get_if<std::shared_ptr<SerializableDataBase>>(&value);
-        if (!record || !*record) return writer_.Null();
-        return WriteRecord(field.ElementHierarchy, **record);
-      }
+      case Kind::Record:
+        if (!value.record) return writer_.Null();
+        return WriteRecord(field.ElementHierarchy, *value.record);
       case Kind::Unsupported:
         break;
     }
     writer_.Null();
   }
 
-  const SerializableDataLibrary& library_;
+  RecordEntryCache entries_;
   engine::json::JsonTextWriter writer_;
+  std::string digits_;  // an integer map key's text
   int depth_ = 0;
-};
-
-// A member's value as read, stored only once the record exists.
-struct ReadMember {
-  bool none = false;
-  SerializableDataValue single;
-  std::vector<std::string> keys;
-  std::vector<SerializableDataValue> items;
 };
 
 class RecordTextReader {
@@ -179,15 +172,16 @@ class RecordTextReader {
       if (kind == JsonTokenKind::EndObject) break;
       if (kind != JsonTokenKind::PropertyName)
         Fail(std::string("wanted property name, but encountered: ") + JsonTokenKindName(kind));
-      std::string key = reader_.StringValue();
+      std::string_view key = reader_.StringView();
       if (key.empty()) Fail("property name can't be null or empty");
 
-      if (key == SerializableDataLibrary::JsonReservedClassTypeKey) {
-        std::string name = ReadClassName();
+      RecordKeyTable::Hit hit = (current ? current->KeyTable : RecordKeyTable::ReservedOnly()).Find(key);
+      if (hit.kind == RecordKeyTable::KeyKind::ClassType) {
+        std::string_view name = ReadClassName();
         if (name.empty()) continue;
         const GameDataClassHierarchy* named = library_.GetDataClassHierarchy(name);
         if (!named) {
-          if (!options_.ignoreMissedClass) Fail("Can't find ClassHierarchy: '" + name + "'");
+          if (!options_.ignoreMissedClass) Fail("Can't find ClassHierarchy: '" + std::string(name) + "'");
           current = nullptr;
         } else if (!record && named->DerivesFrom(declared)) {
           // Only before the first member: the record already created keeps its class.
@@ -195,7 +189,7 @@ class RecordTextReader {
         }
         continue;
       }
-      if (key == SerializableDataLibrary::JsonReservedVersionKey) {
+      if (hit.kind == RecordKeyTable::KeyKind::Version) {
         Next();
         if (reader_.Kind() != JsonTokenKind::Integer || reader_.IntegerOverflow() ||
             detail::ClampToInt32(reader_.IntegerValue()) != reader_.IntegerValue())
@@ -206,15 +200,12 @@ class RecordTextReader {
         if (current->NowVersion() < version) Fail("Version is newer than current class define");
         continue;
       }
-      if (key == SerializableDataLibrary::RevervedIdKey || !current) {
+      if (hit.kind != RecordKeyTable::KeyKind::Member) {
+        // "_id", a key the class does not have, or no class at all.
         SkipReadField();
         continue;
       }
-      const GameDataClassField* field = current->ClassFields.Find(key);
-      if (!field) {
-        SkipReadField();
-        continue;
-      }
+      const GameDataClassField* field = &current->FieldAt(hit.member);
       if (!field->DataFieldAttribute->IsAvailalbe(version)) {
         SkipReadField();
         if (record) field->Accessor->Reset(*record);
@@ -225,9 +216,17 @@ class RecordTextReader {
         continue;
       }
       Next();
-      ReadMember value = ReadMemberValue(*field);
-      if (!record) record = Create(*current);
-      Store(*field, *record, std::move(value));
+      if (!record) {
+        std::string failure;
+        record = TryCreate(*current, failure);
+        if (!record) {
+          // The value's own faults come first, as when the record is made
+          // only once its first member has been read.
+          ReadMemberInto(*field, nullptr);
+          Fail(failure);
+        }
+      }
+      ReadMemberInto(*field, record.get());
     }
     --depth_;
     if (!current) return record;
@@ -263,13 +262,14 @@ class RecordTextReader {
   }
 
   // "s_t" value as text: numbers and booleans by their text, null as empty.
-  std::string ReadClassName() {
+  // A view of the token or of className_, valid to the next read.
+  std::string_view ReadClassName() {
     Next();
     switch (reader_.Kind()) {
-      case JsonTokenKind::String: return reader_.StringValue();
+      case JsonTokenKind::String: return reader_.StringView();
       case JsonTokenKind::Integer:
       case JsonTokenKind::Float:
-      case JsonTokenKind::Boolean: return TokenText();
+      case JsonTokenKind::Boolean: return className_ = TokenText();
       case JsonTokenKind::Null: return {};
       default:
         Fail(std::string("class name of \"s_t\" is not a text: ") + JsonTokenKindName(reader_.Kind()));
@@ -313,99 +313,88 @@ class RecordTextReader {
     return true;
   }
 
-  std::shared_ptr<SerializableDataBase> Create(const GameDataClassHierarchy& entry) {
+  // The record of an entry, or none with the reason in failure.
+  static std::shared_ptr<SerializableDataBase> TryCreate(const GameDataClassHierarchy& entry, std::string& failure) {
     std::shared_ptr<SerializableDataBase> record;
     try {
       record = entry.Create();
     } catch (const std::exception& e) {
-      Fail("Can't create CreateInstance: '" + entry.FullName() + "', exception: " + e.what());
+      failure = "Can't create CreateInstance: '" + entry.FullName() + "', exception: " + e.what();
+      return nullptr;
     }
     if (!record)
-      Fail("Can't create CreateInstance: '" + entry.FullName() + "', exception: " +
-           (entry.IsAbstract() ? "Cannot create an abstract class." : "No parameterless constructor defined."));
+      failure = "Can't create CreateInstance: '" + entry.FullName() + "', exception: " +
+                (entry.IsAbstract() ? "Cannot create an abstract class." : "No parameterless constructor defined.");
     return record;
   }
 
-  void Store(const GameDataClassField& field, SerializableDataBase& record, ReadMember value) {
+  [[noreturn]] void FailToFit(const GameDataClassField& field) const {
+    Fail("value of '" + field.MemberName + "' does not fit its type: '" + ElementKindName(field) + "'");
+  }
+
+  // Reads the member's value at the current token straight into record, or
+  // only reads it (its faults included) when record is null.
+  void ReadMemberInto(const GameDataClassField& field, SerializableDataBase* record) {
     const SerializableDataMemberAccessor& access = *field.Accessor;
-    SerializableDataMemberAccessor::Result result = SerializableDataMemberAccessor::Result::Ok;
+    auto fit = [&](SerializableDataMemberAccessor::Result result) {
+      if (result != SerializableDataMemberAccessor::Result::Ok) FailToFit(field);
+    };
     switch (field.CollectionType) {
-      case SerializableDataFieldCollectionType::Single:
-        result = access.Set(record, std::move(value.single));
-        break;
+      case SerializableDataFieldCollectionType::Single: {
+        std::shared_ptr<SerializableDataBase> held;
+        SerializableDataValueView value = ReadView(field, held);
+        if (record) fit(access.SetView(*record, value));
+        return;
+      }
       case SerializableDataFieldCollectionType::Array:
-        if (value.none) {
-          access.Reset(record);
-          break;
+        if (reader_.Kind() == JsonTokenKind::Null) {
+          if (record) access.Reset(*record);
+          return;
         }
-        access.SetEmpty(record);
-        for (auto& item : value.items) {
-          result = access.Append(record, std::move(item));
-          if (result != SerializableDataMemberAccessor::Result::Ok) break;
-        }
-        break;
+        if (record) access.SetEmpty(*record);
+        ReadArray(field, [&](const SerializableDataValueView& value) {
+          if (record) fit(access.AppendView(*record, value));
+        });
+        return;
       case SerializableDataFieldCollectionType::Hash:
-        if (value.none) {
-          access.Reset(record);
-          break;
+        if (reader_.Kind() == JsonTokenKind::Null) {
+          if (record) access.Reset(*record);
+          return;
         }
-        access.SetEmpty(record);
-        for (size_t i = 0; i < value.items.size(); ++i) {
-          result = access.Add(record, value.keys[i], std::move(value.items[i]));
-          if (result != SerializableDataMemberAccessor::Result::Ok) break;
-        }
-        break;
+        if (record) access.SetEmpty(*record);
+        ReadHash(field, [&](std::string_view key, const SerializableDataValueView& value) {
+          if (record) fit(access.AddView(*record, key, value));
+        });
+        return;
       case SerializableDataFieldCollectionType::None:
-        break;
+        return;
     }
-    if (result != SerializableDataMemberAccessor::Result::Ok)
-      Fail("value of '" + field.MemberName + "' does not fit its type: '" + ElementKindName(field) + "'");
   }
 
-  ReadMember ReadMemberValue(const GameDataClassField& field) {
-    ReadMember m;
-    switch (field.CollectionType) {
-      case SerializableDataFieldCollectionType::Single:
-        m.single = ReadValue(field);
-        break;
-      case SerializableDataFieldCollectionType::Array:
-        ReadArray(field, m);
-        break;
-      case SerializableDataFieldCollectionType::Hash:
-        ReadHash(field, m);
-        break;
-      case SerializableDataFieldCollectionType::None:
-        break;
-    }
-    return m;
-  }
-
-  void ReadArray(const GameDataClassField& field, ReadMember& m) {
-    if (reader_.Kind() == JsonTokenKind::Null) {
-      m.none = true;
-      return;
-    }
+  template <class Append>
+  void ReadArray(const GameDataClassField& field, Append&& append) {
     if (reader_.Kind() != JsonTokenKind::StartArray)
       Fail("Try to load field: '" + field.MemberName + "' with array type: '" + ElementKindName(field) +
            "', but is not an Array");
+    const bool noneAllowed = NoneAllowed(field.ElementKind);
     while (true) {
       Next();
       if (reader_.Kind() == JsonTokenKind::EndArray) break;
-      SerializableDataValue v = ReadValue(field);
-      if (std::holds_alternative<std::monostate>(v) && !NoneAllowed(field.ElementKind))
+      std::shared_ptr<SerializableDataBase> held;
+      SerializableDataValueView v = ReadView(field, held);
+      if (v.IsNone() && !noneAllowed)
         Fail("null can't be added to field: '" + field.MemberName + "' with array type: '" + ElementKindName(field) +
              "'");
-      m.items.push_back(std::move(v));
+      append(v);
     }
   }
 
-  void ReadHash(const GameDataClassField& field, ReadMember& m) {
-    if (reader_.Kind() == JsonTokenKind::Null) {
-      m.none = true;
-      return;
-    }
+  template <class Add>
+  void ReadHash(const GameDataClassField& field, Add&& add) {
     if (reader_.Kind() != JsonTokenKind::StartObject)
       Fail("Try to load '" + ElementKindName(field) + "', but is not an Dictionary");
+    const bool noneAllowed = NoneAllowed(field.ElementKind);
+    std::vector<std::string> keys;
     std::unordered_set<std::string> seen;
     while (true) {
       Next();
@@ -413,17 +402,27 @@ class RecordTextReader {
       if (kind == JsonTokenKind::EndObject) break;
       if (kind != JsonTokenKind::PropertyName)
         Fail(std::string("wanted property name, encountered: ") + JsonTokenKindName(kind));
-      std::string key = reader_.StringValue();
+      std::string key(reader_.StringView());
       if (key.empty()) Fail("key in dictionary can't be null or empty");
       if (field.IntKeyed && !IsInt32Key(key)) Fail("key in dictionary is not a 32-bit integer: '" + key + "'");
-      if (!seen.insert(key).second) Fail("An item with the same key has already been added. Key: " + key);
+      // Keys compared as written. Small maps are searched in order; a set
+      // only for large ones.
+      bool repeated;
+      if (keys.size() < 16) {
+        repeated = std::find(keys.begin(), keys.end(), key) != keys.end();
+      } else {
+        if (seen.empty()) seen.insert(keys.begin(), keys.end());
+        repeated = !seen.insert(key).second;
+      }
+      if (repeated) Fail("An item with the same key has already been added. Key: " + key);
+      keys.push_back(std::move(key));
       Next();
-      SerializableDataValue v = ReadValue(field);
-      if (std::holds_alternative<std::monostate>(v) && !NoneAllowed(field.ElementKind))
+      std::shared_ptr<SerializableDataBase> held;
+      SerializableDataValueView v = ReadView(field, held);
+      if (v.IsNone() && !noneAllowed)
         Fail("null can't be added to dictionary: '" + field.MemberName + "' of type: '" + ElementKindName(field) +
              "'");
-      m.keys.push_back(std::move(key));
-      m.items.push_back(std::move(v));
+      add(keys.back(), v);
     }
   }
 
@@ -434,12 +433,14 @@ class RecordTextReader {
     return !key.empty() && ec == std::errc() && p == end;
   }
 
-  // One value by element kind; the current token is the value.
-  SerializableDataValue ReadValue(const GameDataClassField& field) {
+  // One value by element kind; the current token is the value. A text is a
+  // view of the token (valid to the next read); a record is kept in held.
+  SerializableDataValueView ReadView(const GameDataClassField& field, std::shared_ptr<SerializableDataBase>& held) {
+    using View = SerializableDataValueView;
     JsonTokenKind kind = reader_.Kind();
     switch (field.ElementKind) {
       case Kind::String:
-        if (kind == JsonTokenKind::String) return reader_.StringValue();
+        if (kind == JsonTokenKind::String) return View::Text(reader_.StringView());
         SkipContainer();
         return {};
       case Kind::Int:
@@ -452,7 +453,7 @@ class RecordTextReader {
         int64_t v = reader_.IntegerValue();
         if (field.ElementKind == Kind::Int) v = detail::ClampToInt32(v);
         if (field.ElementKind == Kind::Byte && (v < 0 || v > 255)) v = 0;
-        return v;
+        return View::Integer(v);
       }
       case Kind::Float:
       case Kind::Double:
@@ -460,10 +461,10 @@ class RecordTextReader {
           SkipContainer();
           return {};
         }
-        if (field.ElementKind == Kind::Float) return static_cast<double>(static_cast<float>(reader_.FloatValue()));
-        return reader_.FloatValue();
+        if (field.ElementKind == Kind::Float) return View::Real(static_cast<double>(static_cast<float>(reader_.FloatValue())));
+        return View::Real(reader_.FloatValue());
       case Kind::Bool:
-        if (kind == JsonTokenKind::Boolean) return reader_.BooleanValue();
+        if (kind == JsonTokenKind::Boolean) return View::Bool(reader_.BooleanValue());
         SkipContainer();
         return {};
       case Kind::Enum:
@@ -471,9 +472,12 @@ class RecordTextReader {
       case Kind::Object:
       case Kind::Record:
         if (kind == JsonTokenKind::StartObject) {
-          auto record = ReadRecord(*field.ElementHierarchy);
-          if (!record) return {};
-          return record;
+          held = ReadRecord(*field.ElementHierarchy);
+          if (!held) return {};
+          View v;
+          v.kind = View::Kind::Record;
+          v.take = &held;
+          return v;
         }
         if (kind == JsonTokenKind::Null) return {};
         Fail("serialize object failed, declared type: '" + field.ElementHierarchy->ClassName + "' not match with '" +
@@ -485,14 +489,15 @@ class RecordTextReader {
     return {};
   }
 
-  SerializableDataValue ReadEnum(const GameDataClassField& field) {
+  SerializableDataValueView ReadEnum(const GameDataClassField& field) {
     JsonTokenKind kind = reader_.Kind();
     const EnumDeclarationBase* info = field.EnumInfo;
     std::string failure;
     if (UsesIntegerRule(field)) {
       if (kind == JsonTokenKind::Integer) {
         int64_t v = reader_.IntegerOverflow() ? 0 : detail::ClampToInt32(reader_.IntegerValue());
-        if ((info && info->IsFlags()) || (info && info->IsDefined(static_cast<int32_t>(v)))) return v;
+        if ((info && info->IsFlags()) || (info && info->IsDefined(static_cast<int32_t>(v))))
+          return SerializableDataValueView::Integer(v);
         failure = "enum value has not been defined, enum type: " + EnumName(field);
       } else {
         SkipContainer();
@@ -503,11 +508,11 @@ class RecordTextReader {
         SkipContainer();
         return {};
       }
-      const std::string& text = reader_.StringValue();
+      std::string_view text = reader_.StringView();
       if (text.empty()) return {};
       int32_t v = 0;
-      if (info && info->TryParse(text, v, &failure)) return static_cast<int64_t>(v);
-      if (!info) failure = "Requested value '" + text + "' was not found.";
+      if (info && info->TryParse(text, v, &failure)) return SerializableDataValueView::Integer(v);
+      if (!info) failure = "Requested value '" + std::string(text) + "' was not found.";
     }
     if (options_.ignoreUndefinedEnumType) return {};
     Fail("enum convert failed: '" + TokenText() + "' exception: " + failure);
@@ -520,6 +525,7 @@ class RecordTextReader {
   const SerializableDataLibrary& library_;
   const JsonSerializeOptions& options_;
   engine::json::JsonTokenReader reader_;
+  std::string className_;
   int depth_ = 0;
 };
 

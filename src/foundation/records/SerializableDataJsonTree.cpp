@@ -8,6 +8,7 @@
 #include "engine/json/JsonTextWriter.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/TextHelpers.h"
+#include "foundation/records/RecordEntryCache.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "foundation/records/SerializableDataMemberTraits.h"
 
@@ -140,7 +141,7 @@ void CheckStored(SerializableDataMemberAccessor::Result r, const GameDataClassFi
 
 class TreeWriter {
  public:
-  explicit TreeWriter(const SerializableDataLibrary& lib) : lib_(lib) {}
+  explicit TreeWriter(const SerializableDataLibrary& lib) : entries_(lib) {}
 
   // declared may be null (auto form). None for a null record, and for a record
   // of an unregistered class where no class is declared.
@@ -148,7 +149,7 @@ class TreeWriter {
     if (!r) return std::nullopt;
     if (depth > SerializableDataLibrary::MaxRecordDepth)
       throw SerializableDataException(kTooDeep);
-    const GameDataClassHierarchy* runtime = lib_.GetDataClassHierarchyByType(typeid(*r));
+    const GameDataClassHierarchy* runtime = entries_.Find(typeid(*r));
     if (runtime && !runtime->IsRecord && runtime != declared) runtime = nullptr;
     JsonValue out = JsonValue::MakeObject();
     const GameDataClassHierarchy* entry = declared;
@@ -214,7 +215,8 @@ class TreeWriter {
     return nullptr;
   }
 
-  const SerializableDataLibrary& lib_;
+  // Filled as the writing meets classes.
+  mutable RecordEntryCache entries_;
 };
 
 class TreeReader {

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "engine/json/JsonTextWriter.h"
+
 namespace Kestrix::BaseGame {
 
 const std::type_index SerializableDataLibrary::BaseDataType = typeid(SerializableDataBase);
@@ -113,6 +115,9 @@ void SerializableDataLibrary::LoadGameDataType(const std::shared_ptr<const Class
   entry->BaseTypes = std::move(bases);
   entry->IsRecord = true;
   LoadGameDataFields(*entry, *declaration);
+  std::vector<std::string_view> keys;
+  for (const auto& [key, field] : entry->ClassFields) keys.push_back(key);
+  entry->KeyTable = RecordKeyTable(keys);
   LoadUpgradeDelegates(*entry, *declaration);
   AddHierachyType(std::move(entry), declaration->QualifiedName());
 }
@@ -139,6 +144,7 @@ void SerializableDataLibrary::LoadGameDataFields(GameDataClassHierarchy& entry,
     field.Accessor = m.accessor;
     if (m.kind == SerializableDataElementKind::Enum) field.EnumInfo = FindEnum(m.elementType);
     const std::string& key = m.attribute->FieldName();
+    engine::json::AppendEscaped(field.EscapedKey, key);
     if (const GameDataClassField* other = entry.ClassFields.Find(key))
       throw SerializableDataException(entry.ClassName + ": key '" + key + "' of member " + owner.FullName() +
                                       "::" + m.memberName + " is already used by member " + other->MemberName +
@@ -195,7 +201,7 @@ void SerializableDataLibrary::ResolveElements() {
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchy(std::string_view className) const {
   if (className == "enum") return &m_EnumHierarchy;
-  auto it = ClassHierarchyDictionary.find(std::string(className));
+  auto it = ClassHierarchyDictionary.find(className);
   return it == ClassHierarchyDictionary.end() ? nullptr : it->second.get();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one process-wide registry of record classes and the record JSON serializer.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,7 +129,13 @@ class SerializableDataLibrary {
   void LoadUpgradeDelegates(GameDataClassHierarchy& entry, const ClassDeclarationBase& declaration) const;
   void ResolveElements();
 
-  std::unordered_map<std::string, std::shared_ptr<GameDataClassHierarchy>> ClassHierarchyDictionary;
+  // Looked up by a view of the name (a record's "s_t" as read), without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<GameDataClassHierarchy>, NameHash, std::equal_to<>>
+      ClassHierarchyDictionary;
   std::unordered_map<std::type_index, std::shared_ptr<GameDataClassHierarchy>> TypedClassHierarchyDictionary;
   std::vector<std::string> m_RegisteredNames;
   std::unordered_map<std::string, std::string> m_QualifiedNames;

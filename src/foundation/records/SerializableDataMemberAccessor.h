@@ -5,6 +5,7 @@
 // guarantees that for the records it creates and the members it lists.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "foundation/records/SerializableDataBase.h"
 #include "foundation/records/SerializableDataValue.h"
@@ -38,6 +39,19 @@ class SerializableDataMemberAccessor {
   virtual void SetEmpty(SerializableDataBase& record) const = 0;
   virtual Result Append(SerializableDataBase& record, SerializableDataValue value) const = 0;
   virtual Result Add(SerializableDataBase& record, const std::string& key, SerializableDataValue value) const = 0;
+
+  // The same without building an owning value. A view of a member's text
+  // lasts while the record is not changed; a stored record is moved from
+  // view.take.
+  virtual SerializableDataValueView GetView(const SerializableDataBase& record) const = 0;
+  virtual SerializableDataValueView GetElementView(const SerializableDataBase& record, size_t index) const = 0;
+  // Hash: a text key as a view; an integer key written into digits.
+  virtual std::string_view GetKeyView(const SerializableDataBase& record, size_t index,
+                                      std::string& digits) const = 0;
+  virtual Result SetView(SerializableDataBase& record, const SerializableDataValueView& value) const = 0;
+  virtual Result AppendView(SerializableDataBase& record, const SerializableDataValueView& value) const = 0;
+  virtual Result AddView(SerializableDataBase& record, std::string_view key,
+                         const SerializableDataValueView& value) const = 0;
 
   // Any shape: back to the value-initialised state (none for texts, lists, maps, records).
   virtual void Reset(SerializableDataBase& record) const = 0;

@@ -19,6 +19,7 @@
 namespace Kestrix::BaseGame::detail {
 
 using AccessResult = SerializableDataMemberAccessor::Result;
+using ValueView = SerializableDataValueView;
 
 inline int64_t ClampToInt32(int64_t v) {
   return v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() ? 0 : v;
@@ -31,16 +32,22 @@ struct ElementTraits {
   static std::type_index Type() { return typeid(X); }
   static SerializableDataValue ToValue(const X&) { return {}; }
   static AccessResult FromValue(X&, SerializableDataValue&&, bool) { return AccessResult::WrongType; }
+  static ValueView ToView(const X&) { return {}; }
+  static AccessResult FromView(X&, const ValueView&, bool) { return AccessResult::WrongType; }
 };
 
 // A none value reads as the member's zero, but a list or map of numbers,
 // booleans or enumerations refuses it.
 template <class X>
-std::optional<AccessResult> FromNone(X& out, const SerializableDataValue& v, bool inCollection) {
-  if (!std::holds_alternative<std::monostate>(v)) return std::nullopt;
+std::optional<AccessResult> FromNone(X& out, bool none, bool inCollection) {
+  if (!none) return std::nullopt;
   if (inCollection) return AccessResult::NoneNotAllowed;
   out = X{};
   return AccessResult::Ok;
+}
+template <class X>
+std::optional<AccessResult> FromNone(X& out, const SerializableDataValue& v, bool inCollection) {
+  return FromNone(out, std::holds_alternative<std::monostate>(v), inCollection);
 }
 
 // Integer-like elements: int, long, byte and enumerations.
@@ -53,14 +60,23 @@ struct IntegerElement {
     if (auto none = FromNone(out, v, inCollection)) return *none;
     const int64_t* i = std::get_if<int64_t>(&v);
     if (!i) return AccessResult::WrongType;
-    int64_t n = *i;
+    Store(out, *i);
+    return AccessResult::Ok;
+  }
+  static ValueView ToView(const X& v) { return ValueView::Integer(static_cast<int64_t>(v)); }
+  static AccessResult FromView(X& out, const ValueView& v, bool inCollection) {
+    if (auto none = FromNone(out, v.IsNone(), inCollection)) return *none;
+    if (v.kind != ValueView::Kind::Integer) return AccessResult::WrongType;
+    Store(out, v.integer);
+    return AccessResult::Ok;
+  }
+  static void Store(X& out, int64_t n) {
     if constexpr (K == SerializableDataElementKind::Byte) {
       if (n < 0 || n > 255) n = 0;
     } else if constexpr (K != SerializableDataElementKind::Long) {
       n = ClampToInt32(n);
     }
     out = static_cast<X>(n);
-    return AccessResult::Ok;
   }
 };
 
@@ -83,6 +99,18 @@ struct PlainElement {
     const Stored* s = std::get_if<Stored>(&v);
     if (!s) return AccessResult::WrongType;
     out = static_cast<X>(*s);
+    return AccessResult::Ok;
+  }
+  static constexpr ValueView::Kind kViewKind = std::is_same_v<Stored, bool> ? ValueView::Kind::Bool : ValueView::Kind::Real;
+  static ValueView ToView(const X& v) {
+    if constexpr (std::is_same_v<Stored, bool>) return ValueView::Bool(v);
+    else return ValueView::Real(static_cast<double>(v));
+  }
+  static AccessResult FromView(X& out, const ValueView& v, bool inCollection) {
+    if (auto none = FromNone(out, v.IsNone(), inCollection)) return *none;
+    if (v.kind != kViewKind) return AccessResult::WrongType;
+    if constexpr (std::is_same_v<Stored, bool>) out = v.boolean;
+    else out = static_cast<X>(v.real);
     return AccessResult::Ok;
   }
 };
@@ -112,6 +140,20 @@ struct ElementTraits<Nullable<std::string>> {
     out = std::move(*s);
     return AccessResult::Ok;
   }
+  static ValueView ToView(const Nullable<std::string>& v) {
+    if (!v) return {};
+    return ValueView::Text(*v);
+  }
+  static AccessResult FromView(Nullable<std::string>& out, const ValueView& v, bool) {
+    if (v.IsNone()) {
+      out.reset();
+      return AccessResult::Ok;
+    }
+    if (v.kind != ValueView::Kind::Text) return AccessResult::WrongType;
+    if (out) out->assign(v.text);
+    else out.emplace(v.text);
+    return AccessResult::Ok;
+  }
 };
 
 // "object" (any record) and record classes.
@@ -136,9 +178,31 @@ struct ElementTraits<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Seri
       out.reset();
       return AccessResult::Ok;
     }
-    auto typed = std::dynamic_pointer_cast<R>(*p);
-    if (!typed) return AccessResult::WrongType;
-    out = std::move(typed);
+    return Take(out, *p);
+  }
+  static ValueView ToView(const std::shared_ptr<R>& v) {
+    if (!v) return {};
+    ValueView view;
+    view.kind = ValueView::Kind::Record;
+    view.record = v.get();
+    return view;
+  }
+  static AccessResult FromView(std::shared_ptr<R>& out, const ValueView& v, bool) {
+    if (v.IsNone() || (v.kind == ValueView::Kind::Record && (!v.take || !*v.take))) {
+      out.reset();
+      return AccessResult::Ok;
+    }
+    if (v.kind != ValueView::Kind::Record || !v.take) return AccessResult::WrongType;
+    return Take(out, *v.take);
+  }
+  static AccessResult Take(std::shared_ptr<R>& out, std::shared_ptr<SerializableDataBase>& p) {
+    if constexpr (std::is_same_v<std::remove_const_t<R>, SerializableDataBase>) {
+      out = std::move(p);
+    } else {
+      auto typed = std::dynamic_pointer_cast<R>(std::move(p));
+      if (!typed) return AccessResult::WrongType;
+      out = std::move(typed);
+    }
     return AccessResult::Ok;
   }
 };
@@ -195,6 +259,14 @@ class AccessorBase : public SerializableDataMemberAccessor {
   Result Add(SerializableDataBase&, const std::string&, SerializableDataValue) const override {
     return Result::WrongType;
   }
+  ValueView GetView(const SerializableDataBase&) const override { return {}; }
+  ValueView GetElementView(const SerializableDataBase&, size_t) const override { return {}; }
+  std::string_view GetKeyView(const SerializableDataBase&, size_t, std::string&) const override { return {}; }
+  Result SetView(SerializableDataBase&, const ValueView&) const override { return Result::WrongType; }
+  Result AppendView(SerializableDataBase&, const ValueView&) const override { return Result::WrongType; }
+  Result AddView(SerializableDataBase&, std::string_view, const ValueView&) const override {
+    return Result::WrongType;
+  }
 };
 
 template <class C, class M>
@@ -224,6 +296,12 @@ class SingleAccessor final : public MemberAccessorCommon<C, M> {
   Result Set(SerializableDataBase& record, SerializableDataValue value) const override {
     return ElementTraits<M>::FromValue(this->Ref(record), std::move(value), false);
   }
+  ValueView GetView(const SerializableDataBase& record) const override {
+    return ElementTraits<M>::ToView(this->Ref(record));
+  }
+  Result SetView(SerializableDataBase& record, const ValueView& value) const override {
+    return ElementTraits<M>::FromView(this->Ref(record), value, false);
+  }
 };
 
 template <class C, class X>
@@ -247,6 +325,20 @@ class ArrayAccessor final : public MemberAccessorCommon<C, Nullable<std::vector<
     X element{};
     Result r = ElementTraits<X>::FromValue(element, std::move(value), true);
     if (r != Result::Ok) return r;
+    if (!v) v.emplace();
+    v->push_back(std::move(element));
+    return Result::Ok;
+  }
+  ValueView GetElementView(const SerializableDataBase& record, size_t index) const override {
+    const auto& v = this->Ref(record);
+    if (!v || index >= v->size()) return {};
+    return ElementTraits<X>::ToView((*v)[index]);
+  }
+  Result AppendView(SerializableDataBase& record, const ValueView& value) const override {
+    X element{};
+    Result r = ElementTraits<X>::FromView(element, value, true);
+    if (r != Result::Ok) return r;
+    auto& v = this->Ref(record);
     if (!v) v.emplace();
     v->push_back(std::move(element));
     return Result::Ok;
@@ -294,6 +386,45 @@ class HashAccessor final : public MemberAccessorCommon<C, Nullable<OrderedMap<K,
     if (!v) v.emplace();
     if (!v->Add(k, std::move(element))) return Result::DuplicateKey;
     return Result::Ok;
+  }
+  ValueView GetElementView(const SerializableDataBase& record, size_t index) const override {
+    const auto& v = this->Ref(record);
+    if (!v || index >= v->size()) return {};
+    return ElementTraits<X>::ToView((v->begin() + static_cast<std::ptrdiff_t>(index))->second);
+  }
+  std::string_view GetKeyView(const SerializableDataBase& record, size_t index, std::string& digits) const override {
+    const auto& v = this->Ref(record);
+    if (!v || index >= v->size()) return {};
+    const K& key = (v->begin() + static_cast<std::ptrdiff_t>(index))->first;
+    if constexpr (std::is_same_v<K, std::string>) {
+      return key;
+    } else {
+      digits = std::to_string(key);
+      return digits;
+    }
+  }
+  Result AddView(SerializableDataBase& record, std::string_view key, const ValueView& value) const override {
+    K k{};
+    if (!ParseKey(key, k)) return Result::InvalidKey;
+    X element{};
+    Result r = ElementTraits<X>::FromView(element, value, true);
+    if (r != Result::Ok) return r;
+    auto& v = this->Ref(record);
+    if (!v) v.emplace();
+    if (!v->Add(k, std::move(element))) return Result::DuplicateKey;
+    return Result::Ok;
+  }
+
+ private:
+  static bool ParseKey(std::string_view key, K& k) {
+    if constexpr (std::is_same_v<K, std::string>) {
+      k = key;
+      return true;
+    } else {
+      const char* end = key.data() + key.size();
+      auto [p, ec] = std::from_chars(key.data(), end, k);
+      return !key.empty() && ec == std::errc() && p == end && key[0] != '+';
+    }
   }
 };
 

@@ -276,6 +276,10 @@ TEST_F(RecordJsonReadTest, ErrorsCarryTheirTextLineAndPosition) {
       {typeid(rt::BaseAction), R"({"protocol_version":"x"})",
        "caught exception: Can't create CreateInstance: 'rt::BaseAction', exception: Cannot create an abstract class., "
        "line number: 1, position: 23"},
+      // The value of the first member is read before the record is made: its
+      // own fault comes first.
+      {typeid(rt::BaseAction), R"({"protocol_version":[1,}})",
+       "caught exception: Invalid value. Line 1, position 24., line number: 1, position: 24"},
       {typeid(rt::ActionItem), R"({"action":5})",
        "caught exception: serialize object failed, declared type: 'BaseAction' not match with 'Integer' has been "
        "detected, line number: 1, position: 11"},

@@ -35,6 +35,9 @@ class GameDataClassField {
   // Generic get and set of the member's value.
   std::shared_ptr<const SerializableDataMemberAccessor> Accessor;
 
+  // The JSON key as the text writer puts it between quotes (escaped once).
+  std::string EscapedKey;
+
   const std::string& JsonKey() const { return DataFieldAttribute->FieldName(); }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/records/ClassDeclarationBase.h"
+#include "foundation/records/RecordKeyTable.h"
 #include "foundation/world/GameDataClassField.h"
 #include "foundation/base/OrderedMap.h"
 #include "foundation/records/SerializableDataClassAttribute.h"
@@ -24,6 +25,8 @@ class GameDataClassHierarchy {
   std::shared_ptr<const SerializableDataClassAttribute> ClassAttribute;
   // In wire order; empty for built-in kinds.
   OrderedMap<std::string, GameDataClassField> ClassFields;
+  // The keys of ClassFields (by member place) and the reserved keys.
+  RecordKeyTable KeyTable;
   // By from-version; functions of one version run in the order declared.
   std::map<int32_t, std::vector<SerializableDataUpgradeDelegate>> UpgradeDelegates;
   // Null for built-in kinds and the enumeration entry.
@@ -31,6 +34,9 @@ class GameDataClassHierarchy {
   // Record classes this one derives from, nearest first, as far as declared.
   std::vector<std::type_index> BaseTypes;
   bool IsRecord = false;
+
+  // Member at a place of KeyTable.
+  const GameDataClassField& FieldAt(uint32_t place) const { return (ClassFields.begin() + place)->second; }
 
   int32_t NowVersion() const { return ClassAttribute ? ClassAttribute->NowVersion() : 1; }
   bool IsAbstract() const { return Declaration && Declaration->IsAbstract(); }

@@ -50,6 +50,8 @@ Transform* DialogRoot(const std::string& name, int sortingOrder, GameObject*& ro
 Label* ContentLabel(Transform* parent, const std::string& name, float y, Vector2 size = {560, 150}) {
   Label* label = UIFactory::CreateLabel(name, parent, "", size);
   label->rectTransform()->SetAnchoredPosition({0, y});
+  // Light on the dark panel.
+  label->SetColor({0.92f, 0.9f, 0.82f, 1.0f});
   return label;
 }
 
@@ -146,9 +148,13 @@ UIEnergyAlertView* DialogTemplates::BuildEnergyAlertView() {
 EndEpisodeView* DialogTemplates::BuildEndEpisodeView() {
   GameObject* root = nullptr;
   Transform* panel = DialogRoot("EndEpisodeView", kDialogSortingOrder, root);
-  LocalizedLabel::Attach(ContentLabel(panel, "Title", 110, {560, 50}), Framework::LocalizableString("END_EPISODE_TITLE"));
-  LocalizedLabel::Attach(ContentLabel(panel, "Content", 30, {560, 100}),
-                         Framework::LocalizableString("END_EPISODE_CONTENT"));
+  Label* title = ContentLabel(panel, "Title", 110, {560, 50});
+  title->SetAlignment(engine::TextAnchor::MiddleCenter);
+  title->SetFontSize(34);
+  LocalizedLabel::Attach(title, Framework::LocalizableString("END_EPISODE_TITLE"));
+  Label* content = ContentLabel(panel, "Content", 30, {560, 100});
+  content->SetAlignment(engine::TextAnchor::MiddleCenter);
+  LocalizedLabel::Attach(content, Framework::LocalizableString("END_EPISODE_CONTENT"));
   Button* button = PlacedButton("Button", panel, {0, -100});
   LocalizedLabel::Attach(ButtonLabel(button), Framework::LocalizableString("END_EPISODE_BUTTON"));
   auto* view = AttachView<EndEpisodeView>(root);

@@ -44,6 +44,7 @@ constexpr int kMenuSortingOrder = 40;
 constexpr int kLoadingSortingOrder = 50;
 const engine::Color kPanelColor{0.15f, 0.15f, 0.2f, 0.95f};
 const engine::Color kBackdropColor{0.05f, 0.06f, 0.1f, 1.0f};
+const engine::Color kTextColor{0.92f, 0.9f, 0.82f, 1.0f};
 constexpr float kMenuClipSeconds = 0.25f;
 
 void Localized(engine::Label* label, const char* id) { LocalizedLabel::Attach(label, Framework::LocalizableString(id)); }
@@ -58,15 +59,6 @@ GameObject* InactiveCanvas(const std::string& name, int sortingOrder) {
   engine::Canvas* canvas = UIFactory::CreateCanvas(name, sortingOrder);
   canvas->gameObject()->SetActive(false);
   return canvas->gameObject();
-}
-
-Label* PlacedLabel(const std::string& name, Transform* parent, const std::string& text, Vector2 size, Vector2 at,
-                   int fontSize = 28) {
-  Label* label = UIFactory::CreateLabel(name, parent, text, size);
-  label->rectTransform()->SetAnchoredPosition(at);
-  label->SetFontSize(fontSize);
-  label->SetRaycastTarget(false);
-  return label;
 }
 
 Button* PlacedButton(const std::string& name, Transform* parent, const std::string& text, Vector2 size, Vector2 at) {
@@ -106,6 +98,17 @@ const bool kRegistered = [] {
 
 }  // namespace
 
+Label* ScreenTemplates::ScreenLabel(const std::string& name, Transform* parent, const std::string& text, Vector2 size,
+                                    Vector2 at, int fontSize) {
+  Label* label = UIFactory::CreateLabel(name, parent, text, size);
+  label->rectTransform()->SetAnchoredPosition(at);
+  label->SetFontSize(fontSize);
+  label->SetAlignment(engine::TextAnchor::MiddleCenter);
+  label->SetColor(kTextColor);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
 PauseView* ScreenTemplates::BuildPauseCanvas() {
   GameObject* root = InactiveCanvas(std::string(PauseView::kResourceName) + " (template)", kPauseSortingOrder);
   Button* menu = UIFactory::CreateButton("MenuButton", root->transform(), "", {140, 56});
@@ -124,7 +127,7 @@ MenuView* ScreenTemplates::BuildMenuCanvas() {
   Button* blocker = UIFactory::CreateStretched("Blocker", root->transform())->gameObject()->AddComponent<Button>();
   blocker->gameObject()->AddComponent<engine::EmptyGraphic>();
   RectTransform* panel = UIFactory::CreateImage("Panel", root->transform(), {420, 260}, kPanelColor)->rectTransform();
-  Localized(PlacedLabel("Title", panel, "", {380, 50}, {0, 85}), "MENU_TITLE");
+  Localized(ScreenTemplates::ScreenLabel("Title", panel, "", {380, 50}, {0, 85}), "MENU_TITLE");
   Button* home = PlacedButton("HomeButton", panel, "", {300, 60}, {0, 5});
   Localized(home, "MENU_HOME");
   Button* close = PlacedButton("CloseButton", panel, "", {300, 60}, {0, -80});
@@ -147,16 +150,16 @@ EpisodeLoadingView* ScreenTemplates::BuildEpisodeLoadScreen() {
   area->SetSizeDelta({0, 0});
   Button* tap = area->gameObject()->AddComponent<Button>();
 
-  Label* title = PlacedLabel("Title", area, "", {900, 70}, {0, 120}, 44);
-  Label* season = PlacedLabel("Season", area, "", {400, 40}, {0, 50});
-  Label* episode = PlacedLabel("Episode", area, "", {400, 40}, {0, 10});
+  Label* title = ScreenTemplates::ScreenLabel("Title", area, "", {900, 70}, {0, 120}, 44);
+  Label* season = ScreenTemplates::ScreenLabel("Season", area, "", {400, 40}, {0, 50});
+  Label* episode = ScreenTemplates::ScreenLabel("Episode", area, "", {400, 40}, {0, 10});
   RectTransform* progress = UIFactory::CreateRect("Progress", area, {600, 100});
   progress->SetAnchoredPosition({0, -140});
-  Label* text = PlacedLabel("Text", progress, "", {600, 40}, {0, 25});
+  Label* text = ScreenTemplates::ScreenLabel("Text", progress, "", {600, 40}, {0, 25});
   engine::Slider* slider = UIFactory::CreateSlider("Slider", progress, {600, 20});
   slider->rectTransform()->SetAnchoredPosition({0, -20});
   slider->SetInteractable(false);
-  Label* completed = PlacedLabel("Completed", area, "", {600, 40}, {0, -140});
+  Label* completed = ScreenTemplates::ScreenLabel("Completed", area, "", {600, 40}, {0, -140});
   Localized(completed, "EPISODE_LOADING_TAP");
 
   auto* view = root->AddComponent<EpisodeLoadingView>();
@@ -191,7 +194,7 @@ LogoPlayer* ScreenTemplates::BuildLogo(Transform* parent) {
   video->rectTransform()->SetAnchors({0, 0}, {1, 1});
   video->rectTransform()->SetSizeDelta({0, 0});
   video->SetRaycastTarget(false);
-  PlacedLabel("Title", video->rectTransform(), "LANTERNFALL", {900, 100}, {0, 0}, 64);
+  ScreenTemplates::ScreenLabel("Title", video->rectTransform(), "LANTERNFALL", {900, 100}, {0, 0}, 64);
   auto* player = video->gameObject()->AddComponent<VideoPlayer>();
   engine::Image* cover = UIFactory::CreateImage("Cover", logo, {100, 100}, {0, 0, 0, 1});
   cover->rectTransform()->SetAnchors({0, 0}, {1, 1});

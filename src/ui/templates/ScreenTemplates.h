@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+
+#include "engine/core/Vector2.h"
+
 namespace engine {
+class Label;
 class Transform;
 }
 
@@ -31,6 +36,11 @@ class ScreenTemplates {
   // cover "Logo/Cover" that fades in when the logo ends. Under parent, or a
   // root canvas of its own without one.
   static LogoPlayer* BuildLogo(engine::Transform* parent = nullptr);
+
+  // A centred label in the screens' light text colour at its place in the
+  // parent; it takes no taps.
+  static engine::Label* ScreenLabel(const std::string& name, engine::Transform* parent, const std::string& text,
+                                    engine::Vector2 size, engine::Vector2 at, int fontSize = 28);
 };
 
 }  // namespace Lanternfall::UI

@@ -1,0 +1,317 @@
+// Start-up and the title as the game runs them: the start scene, the logo,
+// the hub's loads, the title's login behind the loading bar, the post-login
+// set-up, the tap and the return home from a story.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "clientsdk/service/RemoteServiceDataContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/device/Log.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/InputSwitch.h"
+#include "engine/ui/testing/UIFactory.h"
+#include "engine/ui/testing/ScreenHarness.h"
+#include "flow/hub/FlowManager.h"
+#include "flow/start/GameStart.h"
+#include "flow/tests/FlowTestSupport.h"
+#include "flow/title/GameOpening.h"
+#include "game/facade/RemoteManager.h"
+#include "game/shell/GameGlobalConfigManager.h"
+#include "platform/analytics/ClientTrackerExtensions.h"
+#include "platform/analytics/Pollex.h"
+#include "platform/analytics/PollexLocal.h"
+#include "platform/kits/AdvertKitStandIn.h"
+#include "platform/purchase/IAP.h"
+#include "platform/services/VantServicesUtility.h"
+#include "story/graph/Node.h"
+#include "story/graph/Story.h"
+#include "ui/backkey/AndroidEscapeManager.h"
+#include "ui/dialogs/UIAlertView.h"
+#include "ui/screens/EndEpisodeView.h"
+#include "ui/screens/LogoPlayer.h"
+#include "ui/screens/PauseView.h"
+#include "ui/toolkit/SafeArea.h"
+
+namespace {
+
+using flow_test::kFrameSeconds;
+using Lanternfall::FlowManager;
+using Lanternfall::GameOpening;
+using Tap = engine::ScreenHarness::TapResult;
+
+constexpr const char* kTapArea = "GameOpeningCanvas/TapArea";
+// A loopback port nothing listens on: the address query never gets an answer.
+constexpr const char* kRefusingHost = "http://127.0.0.1:1";
+
+class TitleTest : public flow_test::LiveGameFixture {
+ protected:
+  void SetUp() override {
+    LiveGameFixture::SetUp();
+    ResetPlatform();
+    harness = std::make_unique<engine::ScreenHarness>(*runtime);
+    host = server->RootUrl();
+    DeviceFacts();
+  }
+  void TearDown() override {
+    harness.reset();
+    LiveGameFixture::TearDown();
+    ResetPlatform();
+    engine::DeviceInfo::Reset();
+  }
+  static void ResetPlatform() {
+    Lanternfall::UI::SafeArea::Clear();
+    Lanternfall::Platform::AdvertKitStandIn::Reset();
+    Lanternfall::Platform::ClientTrackerExtensions::Reset();
+    Lanternfall::Platform::VantServicesUtility::Instance().Reset();
+    Lanternfall::Platform::PollexLocal::Instance().Reset();
+    Lanternfall::Platform::Pollex::Instance().Reset();
+  }
+
+  // The settings name the host; here the server runs on a loopback port of its own.
+  void AfterFrame() override {
+    const auto& config = Lanternfall::GameGlobalConfigManager::Instance().CurrentConfig();
+    if (config && config->hostUrl != host) config->hostUrl = host;
+  }
+
+  // The app's version facts (the address query needs them) and the given members.
+  void DeviceFacts(const std::string& members = "") {
+    std::ofstream(facts.path() / "device.json")
+        << R"({"app_version": "1.0.0", "version_code": 7)" << (members.empty() ? "" : ", " + members) << "}";
+    ASSERT_TRUE(engine::DeviceInfo::Load(facts.path() / "device.json"));
+  }
+
+  bool ActiveScene(const char* name) {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene && scene->name() == name;
+  }
+  GameOpening* Title() { return ActiveScene(FlowManager::GameOpeningScene) ? engine::Object::FindObjectOfType<GameOpening>() : nullptr; }
+  // Launches the game and steps until the title has started; answers the game time then.
+  double UpToTheTitle() {
+    Lanternfall::GameStart::Launch(curl);
+    EXPECT_TRUE(FramesUntil([this] { return Title() != nullptr; })) << "no title";
+    Frame();  // the title's start
+    return engine::Time::time();
+  }
+  // The last lines of the log above debug level, for a failure's message.
+  std::string LogTail() {
+    std::vector<std::string> kept;
+    for (const auto& line : log.lines())
+      kept.push_back(line.message);
+    std::string out;
+    for (size_t i = kept.size() > 25 ? kept.size() - 25 : 0; i < kept.size(); ++i) out += "\n  " + kept[i];
+    return out;
+  }
+  bool Ready() {
+    GameOpening* title = Title();
+    return title && title->hint && title->hint->activeInHierarchy();
+  }
+  float Bar() {
+    GameOpening* title = Title();
+    return title && title->loadingBar ? title->loadingBar->value() : -1.0f;
+  }
+  std::string ProfileId() {
+    auto* context = Lanternfall::RemoteManager::Instance()->DataContext();
+    return context && context->ProfileId ? *context->ProfileId : "";
+  }
+  size_t Lines(const std::string& message) {
+    size_t n = 0;
+    for (const auto& line : log.lines()) n += line.message == message;
+    return n;
+  }
+  size_t Trackers(const std::string& name) {
+    size_t n = 0;
+    for (const auto& sent : Lanternfall::Platform::ClientTrackerExtensions::sent()) n += sent.tracker == name;
+    return n;
+  }
+
+  engine::test::TempDir facts;
+  std::unique_ptr<engine::ScreenHarness> harness;
+  std::string host;
+};
+
+TEST_F(TitleTest, StartUpPlaysTheLogoSetsUpAndLoadsTheTitleTwoSecondsAfterIt) {
+  Lanternfall::GameStart::Launch(curl);
+  Frame();
+  Frame();  // the start scene's first frame: its start routine runs
+  auto* logo = engine::Object::FindObjectOfType<Lanternfall::UI::LogoPlayer>();
+  ASSERT_NE(logo, nullptr);
+  EXPECT_FALSE(engine::Log::enabled()) << "the log output is off for the run";
+  EXPECT_EQ(Lanternfall::UI::SafeArea::deviceSafeAreas().InternalDictionary().size(), 8u);
+  ASSERT_TRUE(FramesUntil([logo] { return logo->IsCompleted(); }));
+  const double logoEnd = engine::Time::time();
+  EXPECT_NEAR(logoEnd, 190 / 60.0 + 0.3, 0.15) << "the clip's end frame, then the fade";
+  Frame();
+  EXPECT_FALSE(Lanternfall::UI::AndroidEscapeManager::Instance()->handlers().empty()) << "the back key offers to quit";
+
+  ASSERT_TRUE(FramesUntil([this] { return ActiveScene(FlowManager::GameOpeningScene); }));
+  EXPECT_TRUE(FlowManager::Instance()->isInitialized());
+  EXPECT_NEAR(engine::Time::time() - logoEnd, 2.0, 3 * kFrameSeconds) << "the hub was done before the least wait";
+  EXPECT_EQ(Lanternfall::Platform::Pollex::Instance().state(), Lanternfall::Platform::Pollex::State::Initialized);
+  // The shared dialogs came with the start scene and stay for the run.
+  EXPECT_NE(Lanternfall::UI::UIAlertView::instance(), nullptr);
+  EXPECT_NE(Lanternfall::UI::EndEpisodeView::instance(), nullptr);
+  EXPECT_EQ(engine::SceneManager::GetSceneByName(Lanternfall::GameStart::StartScene), nullptr);
+}
+
+TEST_F(TitleTest, FirstStartBarGoesTowardsNineTenthsOverTwentySeconds) {
+  host = kRefusingHost;
+  const double start = UpToTheTitle();
+  FramesUntil([&] { return engine::Time::time() - start >= 10.0; });
+  EXPECT_NEAR(Bar(), 0.45f, 0.01f);
+  FramesUntil([&] { return engine::Time::time() - start >= 25.0; });
+  EXPECT_LT(Bar(), 0.9f);
+  EXPECT_GT(Bar(), 0.89f) << "it waits just below its target";
+  EXPECT_FALSE(Ready());
+}
+
+TEST_F(TitleTest, AStartAfterOneOfTenSecondsGoesTowardsNineteenTwentiethsOverTwelve) {
+  host = kRefusingHost;
+  engine::PlayerPrefs::SetFloat(GameOpening::LastLoadingTime, 10.0f);
+  const double start = UpToTheTitle();
+  FramesUntil([&] { return engine::Time::time() - start >= 6.0; });
+  EXPECT_NEAR(Bar(), 0.475f, 0.01f);
+  FramesUntil([&] { return engine::Time::time() - start >= 13.0; });
+  EXPECT_LT(Bar(), 0.95f);
+  EXPECT_GT(Bar(), 0.94f);
+}
+
+TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
+  DeviceFacts(R"("device_id": "test-device-7f3a")");
+  std::optional<double> login;
+  float atLogin = 0;
+  const double start = UpToTheTitle();
+  FlowManager::Instance()->StartGameCallBack.Add([&] {
+    login = engine::Time::time();
+    atLogin = Bar();
+  });
+  EXPECT_EQ(harness->Click(kTapArea), Tap::Blocked) << "no taps before the set-up is done";
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  ASSERT_TRUE(login.has_value());
+  EXPECT_LT(atLogin, 0.1f);
+  EXPECT_NEAR(engine::Time::time() - *login, (1 - atLogin) * 5, 2 * kFrameSeconds);
+  EXPECT_FALSE(Title()->loadingBar->gameObject()->activeSelf());
+  EXPECT_FALSE(Title()->loading->activeSelf());
+  // The loading time runs from the bar's start to the end of the set-up.
+  EXPECT_NEAR(engine::PlayerPrefs::GetFloat(GameOpening::LastLoadingTime), *login - start, 2 * kFrameSeconds);
+  EXPECT_GT(engine::PlayerPrefs::GetFloat(GameOpening::LastLoadingTime), 0.0f);
+
+  // The post-login set-up started the platform services, the device id kept out of the log.
+  EXPECT_EQ(Lanternfall::Platform::AdvertKitStandIn::userId(), "test-device-7f3a");
+  EXPECT_EQ(Lanternfall::Platform::IAP::Instance()->initCounter(), 1);
+  EXPECT_EQ(Count("AutoBind  force:False"), 1u);
+  EXPECT_EQ(Count("Device Id <redacted>"), 1u);
+  EXPECT_EQ(Count("test-device-7f3a"), 0u);
+  std::vector<std::string> events;
+  for (const auto& e : Lanternfall::Platform::VantServicesUtility::Instance().queuedEvents()) events.push_back(e.name);
+  EXPECT_EQ(events, (std::vector<std::string>{"loadingtimestart", "loadingtimesfinish"}));
+  ASSERT_EQ(Lanternfall::Platform::PollexLocal::Instance().events().size(), 1u);
+  EXPECT_EQ(Lanternfall::Platform::PollexLocal::Instance().events()[0].name, "Loading");
+}
+
+TEST_F(TitleTest, OnlyTheFirstTapCountsAndTheEpisodeLoadsFiveSecondsLater) {
+  UpToTheTitle();
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  EXPECT_EQ(harness->Click(kTapArea), Tap::Tapped);
+  const double tapped = engine::Time::time();
+  EXPECT_TRUE(Title()->isClicked());
+  harness->Click(kTapArea);
+  FramesUntil([&] { return engine::Time::time() - tapped >= 4.8; });
+  harness->Click(kTapArea);
+  EXPECT_EQ(Lines("FlowManager:LoadEpisode"), 0u);
+  ASSERT_TRUE(FramesUntil([&] { return Lines("FlowManager:LoadEpisode") > 0; }));
+  EXPECT_NEAR(engine::Time::time() - tapped, 5.0, 3 * kFrameSeconds);
+  ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetSceneByName(FlowManager::EpisodeLoadScene) != nullptr; }));
+  EXPECT_EQ(Lines("FlowManager:LoadEpisode"), 1u);
+  EXPECT_EQ(Trackers("game_start"), 1u);
+  EXPECT_EQ(Count("errorCode:"), 0u) << "the early-bird action went through" << LogTail();
+  EXPECT_EQ(Lanternfall::Platform::Pollex::Instance().state(), Lanternfall::Platform::Pollex::State::GameStart);
+  const auto& level = FlowManager::Instance()->currentLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->season, 1);
+  EXPECT_EQ(level->episode, 1);
+}
+
+TEST_F(TitleTest, FirstLoginTrackerGoesOncePerProfileAndOnlyWithAnIdentifier) {
+  const struct {
+    const char* facts;
+    size_t trackers;
+  } cases[] = {{R"("advertising_id": "38400000-8cf0-11bd-b23e-10b96e40000d")", 1}, {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.facts);
+    DeviceFacts(c.facts);
+    Lanternfall::Platform::ClientTrackerExtensions::Reset();
+    GameOpening* title = nullptr;
+    if (!Title()) UpToTheTitle();
+    ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+    title = Title();
+    title->TryToSendFirstLogin();
+    Seconds(0.2);
+    title->TryToSendFirstLogin();  // a second ask of the same run
+    Seconds(0.2);
+    const std::string key = std::string(GameOpening::FirstLoginKeyPrefix) + ProfileId();
+    ASSERT_FALSE(ProfileId().empty());
+    EXPECT_EQ(Trackers("marketing_id"), c.trackers);
+    EXPECT_EQ(engine::PlayerPrefs::HasKey(key), c.trackers == 1);
+    if (c.trackers) EXPECT_EQ(engine::PlayerPrefs::GetString(key), "38400000-8cf0-11bd-b23e-10b96e40000d");
+    engine::PlayerPrefs::DeleteKey(key);
+  }
+}
+
+TEST_F(TitleTest, HomeWhileTheTitleShowsResetsItInPlaceAndLogsInAgain) {
+  UpToTheTitle();
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  engine::Handle<GameOpening> title = Title();
+  FlowManager::Instance()->GoHome(0);
+  EXPECT_FALSE(title->hint->activeSelf());
+  EXPECT_TRUE(title->loading->activeSelf());
+  EXPECT_TRUE(title->loadingBar->gameObject()->activeSelf()) << "the bar starts again";
+  EXPECT_EQ(harness->Click(kTapArea), Tap::Blocked);
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  EXPECT_EQ(Title(), title.Get()) << "the same title, no scene load";
+  EXPECT_EQ(Lines("FlowManager:RestartGame"), 1u);
+  EXPECT_EQ(harness->Click(kTapArea), Tap::Tapped);
+}
+
+TEST_F(TitleTest, HomeFromTheStoryReturnsToATitleThatLogsInAgainAndTakesTaps) {
+  UpToTheTitle();
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  harness->Click(kTapArea);
+  ASSERT_TRUE(FramesUntil([] {
+    Framework::Story* story = FlowManager::Instance()->currentStory();
+    return story && story->loaded() && !FlowManager::Instance()->isLoadingEpisode();
+  }));
+  Lanternfall::UI::PauseView* pause = Lanternfall::UI::PauseView::GetView();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->gameObject()->activeInHierarchy()) << "the story shows its menu button";
+  // The first story of a process makes the event system it keeps; in a test
+  // process an earlier test's story may have been the first.
+  if (!engine::EventSystem::current()) {
+    engine::GameObject* events = engine::UIFactory::CreateEventSystem();
+    engine::Object::DontDestroyOnLoad(events);
+  }
+  pause->OnGoBackHome();
+  Frame();
+  EXPECT_FALSE(engine::InputSwitch::IsInputEnabled());
+  ASSERT_TRUE(FramesUntil([this] { return Title() != nullptr; }));
+  Frame();
+  EXPECT_TRUE(engine::InputSwitch::IsInputEnabled()) << "input is back on at the title";
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  EXPECT_EQ(Lines("FlowManager:RestartGame"), 1u) << "a title reached from the story logs in again";
+  EXPECT_EQ(Lines("FlowManager:StartGame"), 1u);
+  EXPECT_EQ(harness->Click(kTapArea), Tap::Tapped);
+  EXPECT_TRUE(Title()->isClicked());
+}
+
+}  // namespace
