@@ -1,6 +1,7 @@
 // Start-up and the title as the game runs them: the start scene, the logo,
 // the hub's loads, the title's login behind the loading bar, the post-login
 // set-up, the tap and the return home from a story.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -155,9 +156,17 @@ TEST_F(TitleTest, StartUpPlaysTheLogoSetsUpAndLoadsTheTitleTwoSecondsAfterIt) {
   Frame();
   EXPECT_FALSE(Lanternfall::UI::AndroidEscapeManager::Instance()->handlers().empty()) << "the back key offers to quit";
 
-  ASSERT_TRUE(FramesUntil([this] { return ActiveScene(FlowManager::GameOpeningScene); }));
+  // The hub's loads run on workers, so on a busy machine it may finish after
+  // the least wait; the title comes at whichever is later.
+  double hubDone = -1;
+  ASSERT_TRUE(FramesUntil([this, &hubDone] {
+    if (hubDone < 0 && FlowManager::Instance() && FlowManager::Instance()->isInitialized()) hubDone = engine::Time::time();
+    return ActiveScene(FlowManager::GameOpeningScene);
+  }));
   EXPECT_TRUE(FlowManager::Instance()->isInitialized());
-  EXPECT_NEAR(engine::Time::time() - logoEnd, 2.0, 3 * kFrameSeconds) << "the hub was done before the least wait";
+  ASSERT_GE(hubDone, 0.0);
+  EXPECT_NEAR(engine::Time::time() - logoEnd, std::max(2.0, hubDone - logoEnd), 3 * kFrameSeconds)
+      << "the title waits for the least wait and for the hub";
   EXPECT_EQ(Lanternfall::Platform::Pollex::Instance().state(), Lanternfall::Platform::Pollex::State::Initialized);
   // The shared dialogs came with the start scene and stay for the run.
   EXPECT_NE(Lanternfall::UI::UIAlertView::instance(), nullptr);

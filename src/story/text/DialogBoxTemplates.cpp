@@ -81,6 +81,10 @@ engine::GameObject* BuildBox(const std::string& name, bool sideNameBoxes) {
   engine::Label* text = UIFactory::CreateLabel("Text", bubbleRect, "", {860, 180});
   text->SetRaycastTarget(false);
   bubble->m_Text = text;
+  // Each line puts the text area back to these offsets: they are the
+  // template's own, or a line would shrink the text to nothing.
+  bubble->normalTextOffsetMin = bubble->thinkingTextOffsetMin = text->rectTransform()->offsetMin();
+  bubble->normalTextOffsetMax = bubble->thinkingTextOffsetMax = text->rectTransform()->offsetMax();
   bubble->m_Writer = text->gameObject()->AddComponent<Writer>();
   engine::Image* arrow = UIFactory::CreateImage("NextArrow", bubbleRect, {24, 24});
   arrow->SetRaycastTarget(false);

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "story/text/DialogBoxTemplates.h"
+#include "story/text/SayDialog.h"
+#include "story/text/SpeechBubble.h"
 
 namespace Framework {
 
@@ -24,10 +26,18 @@ void NarrativeDialog::OnDestroy() {
   if (s_active.Get() == this) s_active = nullptr;
 }
 
+void NarrativeDialog::CloseIdle() {
+  NarrativeDialog* box = s_active.Get();
+  if (box && box->gameObject()->activeSelf() && !(box->bubble() && box->bubble()->gameObject()->activeSelf())) {
+    box->gameObject()->SetActive(false);
+  }
+}
+
 void NarrativeDialog::Say(const std::string& text, const ICharacterDefinition* character,
                           const std::string& overrideName, bool waitForInput, bool fadeWhenDone, bool animateStart,
                           bool isThinking, Completion onComplete, bool isAfterChoice) {
   (void)isThinking;
+  SayDialog::CloseIdle();
   SayLine(text, character, overrideName, waitForInput, fadeWhenDone, animateStart, true, false,
           std::move(onComplete), isAfterChoice, false);
 }

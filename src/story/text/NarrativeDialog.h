@@ -12,6 +12,9 @@ class NarrativeDialog : public StoryDialogBox {
  public:
   static constexpr const char* kTemplateName = "NarrativeDialog";
 
+  // Closes the box when it is open with its bubble gone (its line is over):
+  // its tap area would otherwise lie over the other box and take its taps.
+  static void CloseIdle();
   static NarrativeDialog* activeNarrativeDialog() { return s_active.Get(); }
   // As SayDialog::GetSayDialog, with the template "NarrativeDialog".
   static NarrativeDialog* GetNarrativeDialog();

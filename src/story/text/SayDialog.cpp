@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "story/text/DialogBoxTemplates.h"
+#include "story/text/NarrativeDialog.h"
 #include "story/text/NameTags.h"
 #include "story/text/SpeechBubble.h"
 
@@ -28,15 +29,24 @@ void SayDialog::OnDestroy() {
   if (s_active.Get() == this) s_active = nullptr;
 }
 
+void SayDialog::CloseIdle() {
+  SayDialog* box = s_active.Get();
+  if (box && box->gameObject()->activeSelf() && !(box->bubble() && box->bubble()->gameObject()->activeSelf())) {
+    box->gameObject()->SetActive(false);
+  }
+}
+
 void SayDialog::Say(const std::string& text, const ICharacterDefinition* character, const std::string& overrideName,
                     bool waitForInput, bool fadeWhenDone, bool animateStart, bool isThinking, Completion onComplete,
                     bool isAfterChoice) {
+  NarrativeDialog::CloseIdle();
   SayLine(text, character, overrideName, waitForInput, fadeWhenDone, animateStart, isThinking, true,
           std::move(onComplete), isAfterChoice, true);
 }
 
 void SayDialog::EnterName(const std::string& hintId, const std::string& pattern, bool sensitiveWords,
                           NameAccepted callBack) {
+  NarrativeDialog::CloseIdle();
   if (SpeechBubble* b = bubble()) b->EnterName(hintId, pattern, sensitiveWords, std::move(callBack));
 }
 

@@ -14,6 +14,9 @@ class SayDialog : public StoryDialogBox {
   static constexpr const char* kTemplateName = "SayDialog";
   using NameAccepted = std::function<void(const std::string&)>;
 
+  // Closes the box when it is open with its bubble gone (its line is over):
+  // its tap area would otherwise lie over the other box and take its taps.
+  static void CloseIdle();
   static SayDialog* activeSayDialog() { return s_active.Get(); }
   // The active box; else an active one in the loaded scenes; else a copy of
   // the built-in template, inactive. Null, after the error alert, when the
