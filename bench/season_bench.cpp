@@ -1,10 +1,12 @@
 // The headless season in-process, run by hand (never in CI):
-//   build/bench/season_bench [runs, default 3] [choices, default 0,1]
-// Each run plays the sample season from launch to the title on the virtual
+//   build/bench/season_bench [choices, default 0,1]
+// It plays the sample season once from launch to the title on the virtual
 // clock at 1/60 s frames, over a fresh data folder, against the game's own
-// in-process local server, exactly as `lnf-game --headless` does.
+// in-process local server, exactly as `lnf-game --headless` does. The game's
+// managers live once per process, so a second season wants a second run of
+// the program.
 //
-// Prints per run and over all runs: the simulated time (frames / 60) against
+// Prints the simulated time (frames / 60) against
 // the wall time and their ratio; the time of one frame of the loop (from the
 // end of one frame to the end of the next: the game's logic, the network poll
 // and the host's bookkeeping; nothing is drawn headless), median, 99th
@@ -63,7 +65,8 @@ RunFigures PlaySeason(const std::filesystem::path& dataDir, const std::vector<in
   Lanternfall::App::GameOptions options;
   options.headless = true;
   options.dataDir = dataDir;
-  options.contentDir = LNF_BUILD_DATA_DIR;
+  // What lnf-game reads by default: the build's content beside the executable.
+  options.contentDir = Lanternfall::App::GameOptionsParser::DefaultContentDir(LNF_GAME_EXE);
   options.choices = choices;
   std::ostringstream events;
   RunFigures figures;
@@ -101,32 +104,21 @@ void Report(const char* name, const RunFigures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const std::vector<int> choices = ParseChoices(argc > 2 ? argv[2] : "0,1");
+  const std::vector<int> choices = ParseChoices(argc > 1 ? argv[1] : "0,1");
   std::random_device device;
   const auto root = std::filesystem::temp_directory_path() / ("lnf-season-bench-" + std::to_string(device()));
-  RunFigures all;
-  int failures = 0;
-  for (int i = 0; i < runs; ++i) {
-    RunFigures run;
-    try {
-      run = PlaySeason(root / std::to_string(i), choices);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "season_bench: %s\n", e.what());
-      ++failures;
-      continue;
-    }
-    if (run.exitCode != 0) ++failures;
-    Report(("run " + std::to_string(i + 1)).c_str(), run);
-    all.frames += run.frames;
-    all.wallSeconds += run.wallSeconds;
-    all.lines += run.lines;
-    all.frameMs.insert(all.frameMs.end(), run.frameMs.begin(), run.frameMs.end());
+  int code = 0;
+  try {
+    const RunFigures run = PlaySeason(root, choices);
+    Report("season", run);
+    if (run.exitCode != 0) code = 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "season_bench: %s\n", e.what());
+    code = 1;
   }
-  Report("all", all);
   std::printf("peak resident memory %.1f MB (game and in-process server)\n",
               static_cast<double>(PeakResidentKb()) / 1024.0);
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
-  return failures == 0 ? 0 : 1;
+  return code;
 }
