@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/device/Log.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/io/DataFolders.h"
+#include "engine/tests/TestSupport.h"
 #include "engine/gfx/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SdlRenderer.h"
@@ -18,6 +22,7 @@
 #include "stage/background/Background.h"
 #include "stage/background/BackgroundData.h"
 #include "stage/services/StageAssets.h"
+#include "storytool/settings/FablerSettings.h"
 
 namespace {
 
@@ -36,6 +41,11 @@ class GameSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEnabled(false);
+    // The story tool's settings: defaults and the one zoom the stage starts in.
+    Framework::FablerSettings::Unload();
+    engine::DataFolders::SetReadOnlyData(dir.path());
+    std::filesystem::create_directories(dir.path() / "content" / "settings");
+    std::ofstream(dir.path() / "content" / "settings" / "FablerSettings.json") << R"({"m_zoomParams": [{"zoomType": "Normal", "characterScale": 1, "characterPositionY": -1, "backgroundScale": 1}]})";
     location->data->name = "Harbor";
     location->data->backgroundLight = {1, 1, 1, 1};
     // 20 x 12 units at one pixel per unit: larger than the camera's 10 units high.
@@ -47,10 +57,13 @@ class GameSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     Framework::StageAssets::Reset();
+    Framework::FablerSettings::Unload();
+    engine::DataFolders::SetReadOnlyData({});
     engine::Log::SetEnabled(true);
   }
 
   static constexpr engine::Color32 kPicture{200, 40, 60, 255};
+  engine::test::TempDir dir;
   engine::Engine engine;
   std::shared_ptr<OneLocation> location = std::make_shared<OneLocation>();
 };
