@@ -26,6 +26,11 @@ class CreatureJSONDataContent : public engine::Component {
   // The region JSON text; none when the content sets no file.
   std::shared_ptr<const std::string> creatureMetaFile;
 
+  CreatureJSONDataContent() = default;
+  // A copy keeps the text and parses it again on first use.
+  CreatureJSONDataContent(const CreatureJSONDataContent& other)
+      : engine::Component(other), creatureMetaFile(other.creatureMetaFile) {}
+
   // Parsed once, on first use or when the component starts. A document that does not
   // parse is logged and reads as no meshes.
   const CreatureJSONData& JsonData();

@@ -119,6 +119,14 @@ void CreaturePackAsset::ResetState() {
   creatureMetaJSON.reset();
 }
 
+CreaturePackAsset::CreaturePackAsset(const CreaturePackAsset& other)
+    : engine::Component(other),
+      creaturePackBytes(other.creaturePackBytes),
+      creatureMetaJSON(other.creatureMetaJSON),
+      is_dirty(other.is_dirty),
+      packData(other.packData),
+      load_multicore(other.load_multicore) {}
+
 void CreaturePackAsset::Start() { m_CharacterData = GetComponent<CreatureJSONDataContent>(); }
 
 CreatureJSONDataContent* CreaturePackAsset::CharacterData() {

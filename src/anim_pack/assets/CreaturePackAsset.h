@@ -19,6 +19,12 @@ class CreaturePackAsset : public engine::Component {
  public:
   using Bytes = std::vector<uint8_t>;
 
+  CreaturePackAsset() = default;
+  // A copy (an instantiated character model) shares the decoded pack and
+  // reads its meta file again for its own player and maps; it finds its own
+  // region component.
+  CreaturePackAsset(const CreaturePackAsset& other);
+
   // The loader, decoding the pack on the first call; none (with the error logged) when no
   // pack is set or the pack is malformed.
   std::shared_ptr<CreaturePackModule::CreaturePackLoader> GetCreaturePackLoader();

@@ -103,6 +103,31 @@ TEST_F(AssetFixture, MetaDataOutsideThePackIsRefused) {
   EXPECT_EQ(asset->composite_player, nullptr);
 }
 
+// A character model is a template that the stage copies for each character.
+TEST_F(AssetFixture, CopiedModelSharesThePackAndReadsItsOwnMetaAndRegions) {
+  SetPack(TwoMeshes());
+  asset->creatureMetaJSON = std::make_shared<std::string>(kMeta);
+  auto* regions = object->AddComponent<CreatureJSONDataContent>();
+  regions->creatureMetaFile = std::make_shared<std::string>(R"({"meshes": {"Body": {"id": 1, "startIndex": 3, "endIndex": 5}}})");
+  auto loader = asset->GetCreaturePackLoader();
+  asset->LoadMetaData();
+  ASSERT_TRUE(regions->JsonData().meshes.Find("Body"));
+
+  engine::GameObject* copy = engine::Object::Instantiate(object);
+  ASSERT_NE(copy, nullptr);
+  auto* copiedAsset = copy->GetComponent<CreaturePackAsset>();
+  auto* copiedRegions = copy->GetComponent<CreatureJSONDataContent>();
+  ASSERT_NE(copiedAsset, nullptr);
+  ASSERT_NE(copiedRegions, nullptr);
+  EXPECT_EQ(copiedAsset->GetCreaturePackLoader(), loader) << "the decoded pack is shared";
+  copiedAsset->LoadMetaData();
+  ASSERT_TRUE(copiedAsset->composite_player);
+  EXPECT_NE(copiedAsset->composite_player.get(), asset->composite_player.get());
+  EXPECT_EQ(copiedAsset->meta_data->getNumMeshIndices("Body"), 3);
+  EXPECT_EQ(copiedAsset->CharacterData(), copiedRegions) << "the copy's own region component";
+  EXPECT_EQ(copiedRegions->JsonData().meshes.Find("Body")->endIndex, 5);
+}
+
 TEST(CreatureJSONDataTest, ReadsRegionsByExactNameAndRefusesWrongKinds) {
   auto data = CreatureJSONData::Parse(
       R"({"other": 1, "meshes": {"Prop-Hat": {"id": 4, "startIndex": 6, "endIndex": 11, "x": 0}}})");

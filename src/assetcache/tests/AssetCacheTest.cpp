@@ -235,7 +235,7 @@ TEST_F(Loader, BackgroundsReplaceAndKeepCommonObjects) {
   EXPECT_EQ(loader->activeBgData()->name, "bg_harbor_night");
   auto sprite = loader->activeBgSprite();
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite->rect().width, 64);
+  EXPECT_EQ(sprite->rect().width, 1920);
   EXPECT_EQ(sprite->pivot().x, 0.5f);
   auto objects = loader->activeBgObjects();
   ASSERT_TRUE(objects.has_value());

@@ -334,6 +334,59 @@ void SdlRenderer::Collect(Camera& camera, int width, int height,
   });
 }
 
+namespace {
+
+// SDL's software triangle filler overflows its fixed-point sums on textured
+// triangles that span a large part of the picture (a full-screen background):
+// it samples the wrong texels. Triangles wider or taller than this many pixels
+// are cut into four at their edge midpoints until they are small enough.
+constexpr float kLargestTriangle = 256.0f;
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((static_cast<int>(x) + y + 1) / 2); };
+  SDL_Vertex m;
+  m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+  m.color = {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b),
+             mid(a.color.a, b.color.a)};
+  m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+  return m;
+}
+
+}  // namespace
+
+void SdlRenderer::SplitLargeTriangles(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+  std::vector<int> out;
+  out.reserve(indices.size());
+  std::vector<int> pending(indices.begin(), indices.end() - static_cast<long>(indices.size() % 3));
+  while (!pending.empty()) {
+    const int c = pending.back();
+    pending.pop_back();
+    const int b = pending.back();
+    pending.pop_back();
+    const int a = pending.back();
+    pending.pop_back();
+    if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(std::max({a, b, c})) >= vertices.size()) {
+      out.insert(out.end(), {a, b, c});  // SDL reports the bad index
+      continue;
+    }
+    const SDL_FPoint pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
+    const float w = std::max({pa.x, pb.x, pc.x}) - std::min({pa.x, pb.x, pc.x});
+    const float h = std::max({pa.y, pb.y, pc.y}) - std::min({pa.y, pb.y, pc.y});
+    if (!(w > kLargestTriangle || h > kLargestTriangle) || vertices.size() > (1u << 20)) {
+      out.insert(out.end(), {a, b, c});
+      continue;
+    }
+    const int ab = static_cast<int>(vertices.size());
+    vertices.push_back(Midpoint(vertices[a], vertices[b]));
+    const int bc = static_cast<int>(vertices.size());
+    vertices.push_back(Midpoint(vertices[b], vertices[c]));
+    const int ca = static_cast<int>(vertices.size());
+    vertices.push_back(Midpoint(vertices[c], vertices[a]));
+    pending.insert(pending.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+  }
+  indices = std::move(out);
+}
+
 void SdlRenderer::DrawItem(const Item& item) {
   if (item.indices.empty()) return;
   SDL_Texture* tex = item.texture ? TextureFor(item.texture) : nullptr;
@@ -344,9 +397,11 @@ void SdlRenderer::DrawItem(const Item& item) {
     v[i].color = {s.color.r, s.color.g, s.color.b, s.color.a};
     v[i].tex_coord = {s.u, s.v};
   }
+  std::vector<int> indices = item.indices;
+  if (tex) SplitLargeTriangles(v, indices);
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-  if (SDL_RenderGeometry(m_renderer, tex, v.data(), static_cast<int>(v.size()), item.indices.data(),
-                         static_cast<int>(item.indices.size())) != 0) {
+  if (SDL_RenderGeometry(m_renderer, tex, v.data(), static_cast<int>(v.size()), indices.data(),
+                         static_cast<int>(indices.size())) != 0) {
     LogSdlError("Cannot draw triangles");
   }
 }

@@ -54,6 +54,8 @@ class SdlRenderer {
   };
 
  private:
+  // Cuts textured triangles too large for the software filler into smaller ones.
+  static void SplitLargeTriangles(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
   struct Item {
     int layerValue;
     int order;

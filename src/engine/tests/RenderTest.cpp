@@ -438,5 +438,57 @@ TEST(ShaderTest, CharacterShaderCombinesAmbientAndOwnColour) {
   EXPECT_NEAR(character->Tint(material.values(), nullptr).r, 0.5f, 1e-5);
 }
 
+// A picture-sized background: a large texture on a sprite larger than the
+// frame, drawn straight or into the blur picture. Each texel's colour encodes
+// its column and row (a gradient, which a blur leaves as it is), so every
+// sampled pixel must show the texel under it.
+class LargeSpriteRenderTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LargeSpriteRenderTest, FullScreenPictureShowsTheTexelsUnderEachPixel) {
+  const bool blurred = GetParam();
+  Engine engine;
+  constexpr int kFrameW = 1136, kFrameH = 640;
+  auto renderer = SdlRenderer::CreateHeadless(kFrameW, kFrameH);
+  ASSERT_TRUE(renderer);
+  constexpr int kTexW = 1920, kTexH = 1080;
+  auto texture = std::make_shared<Texture>(kTexW, kTexH, "picture");
+  for (int y = 0; y < kTexH; ++y)
+    for (int x = 0; x < kTexW; ++x)
+      texture->SetPixel(x, y, {static_cast<uint8_t>(x * 255 / (kTexW - 1)), static_cast<uint8_t>(y * 255 / (kTexH - 1)),
+                               128, 255});
+  texture->MarkChanged();
+  // 100 pixels per unit and a camera 10 units high: the sprite overhangs every edge.
+  GameObject* cameraObject = GameObject::Create("Camera");
+  cameraObject->transform()->SetPosition({0, 0, -10});
+  cameraObject->AddComponent<Camera>()->set_orthographicSize(5);
+  if (blurred) {
+    auto* blur = cameraObject->AddComponent<BlurEffect>();
+    blur->set_blurSize(1);
+    blur->set_blurIterations(1);
+    blur->set_downsample(1);
+  }
+  GameObject* go = GameObject::Create("Picture");
+  go->AddComponent<SpriteRenderer>()->set_sprite(Sprite::Create("picture", texture, {0.5f, 0.5f}, 100.0f));
+  renderer->Render();
+  auto frame = renderer->ReadPixels();
+  const float pixelsPerTexel = kFrameH / 1000.0f;
+  for (int py : {5, 160, 320, 480, 634}) {
+    for (int px : {5, 300, 568, 840, 1130}) {
+      // Frame and texture rows both run top down.
+      const float tx = kTexW / 2.0f + (px + 0.5f - kFrameW / 2.0f) / pixelsPerTexel;
+      const float ty = kTexH / 2.0f + (py + 0.5f - kFrameH / 2.0f) / pixelsPerTexel;
+      const Color32 want = texture->GetPixel(static_cast<int>(tx), static_cast<int>(ty));
+      const Color32 got = frame->GetPixel(px, py);
+      EXPECT_NEAR(got.r, want.r, 4) << "pixel " << px << "," << py;
+      EXPECT_NEAR(got.g, want.g, 4) << "pixel " << px << "," << py;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LargeSpriteRenderTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Blurred" : "Straight");
+                         });
+
 }  // namespace
 }  // namespace engine

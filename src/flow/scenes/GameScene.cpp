@@ -33,7 +33,10 @@ void GameScene::RegisterBuiltins() {
 }
 
 void GameScene::BuildGame(engine::Scene&) {
+  // The main camera stands back from the stage: the background and its objects
+  // lie at depth 0, which a camera at 0 would clip away by its near plane.
   engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->transform()->SetLocalPosition({0, 0, kMainCameraZ});
   auto* mainCamera = cameraObject->AddComponent<engine::Camera>();
   mainCamera->SetMain(true);
   auto* blur = cameraObject->AddComponent<engine::BlurEffect>();

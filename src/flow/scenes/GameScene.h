@@ -16,6 +16,8 @@ class GameScene {
   // Registers each scene whose name nothing registered yet.
   static void RegisterBuiltins();
   static void BuildGame(engine::Scene& scene);
+
+  static constexpr float kMainCameraZ = -10.0f;
 };
 
 }  // namespace Lanternfall
