@@ -62,6 +62,8 @@ class GameHost {
     return options_.contentDir / "content" / "GameConfig" / "config_all.json";
   }
   engine::Engine& engine() { return *engine_; }
+  // The transport the game's clients share (made before the boot runs).
+  const std::shared_ptr<engine::net::CurlHttpClient>& http() const { return http_; }
   EventPrinter& printer() { return printer_; }
   InputFeed& input() { return *input_; }
   AutoPlayer* autoPlayer() { return autoPlayer_.get(); }
