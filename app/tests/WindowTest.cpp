@@ -80,6 +80,11 @@ void PushClose() {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // The system's X and D-Bus libraries that SDL loads leak at exit, which
+    // LeakSanitizer cannot tell from ours; the window runs in the normal suite.
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
     display = std::make_unique<app_test::VirtualDisplay>();
     if (display->name().empty()) GTEST_SKIP() << "no Xvfb (scripts/install-deps installs it)";
     const char* old = std::getenv("DISPLAY");
