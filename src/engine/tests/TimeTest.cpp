@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "engine/core/Engine.h"
 #include "engine/time/RealClock.h"
 #include "engine/time/Time.h"
@@ -50,10 +52,16 @@ TEST(TimeTest, TimeScaleRefusesNegativeAndNotANumber) {
 
 TEST(TimeTest, RealClockMatchesTheSystemClock) {
   RealClock clock;
-  // The C library's clock is the outside reference.
-  int64_t before = static_cast<int64_t>(::time(nullptr));
+  // The C library's clock is the outside reference. time() reads the coarse clock, which may
+  // lag a tick behind, so the fine one is read instead.
+  auto seconds = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec);
+  };
+  int64_t before = seconds();
   int64_t unix = clock.UnixSeconds();
-  int64_t after = static_cast<int64_t>(::time(nullptr));
+  int64_t after = seconds();
   EXPECT_GE(unix, before);
   EXPECT_LE(unix, after);
   double a = clock.Now();
