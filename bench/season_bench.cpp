@@ -6,12 +6,12 @@
 // managers live once per process, so a second season wants a second run of
 // the program.
 //
-// Prints the simulated time (frames / 60) against
-// the wall time and their ratio; the time of one frame of the loop (from the
-// end of one frame to the end of the next: the game's logic, the network poll
-// and the host's bookkeeping; nothing is drawn headless), median, 99th
-// percentile and worst; and the peak resident memory of the process (game and
-// server together).
+// Prints the simulated time (frames / 60) against the wall time of the whole
+// run (start-up, frames and shut-down) and their ratio; the game logic's time per frame (the engine's frame from
+// its input phase to its end; the host's waits between frames for the network
+// and for background work, which a real clock spends drawing, are left out),
+// median, 99th percentile and worst; and the peak resident memory of the process
+// (game and server together).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -71,16 +71,14 @@ RunFigures PlaySeason(const std::filesystem::path& dataDir, const std::vector<in
   std::ostringstream events;
   RunFigures figures;
   figures.frameMs.reserve(1 << 16);
-  Clock::time_point lastEnd{};
+  Clock::time_point frameStart{};
   Lanternfall::App::GameHost host(options, events);
   host.Prepare();
   const auto started = Clock::now();
   figures.exitCode = host.Run([&](Lanternfall::App::GameHost& h) {
-    lastEnd = Clock::now();
+    h.engine().onInput.Add([&] { frameStart = Clock::now(); });
     h.engine().onEndOfFrame.Add([&] {
-      const auto now = Clock::now();
-      figures.frameMs.push_back(std::chrono::duration<double, std::milli>(now - lastEnd).count());
-      lastEnd = now;
+      figures.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     });
     return Lanternfall::App::BootGame(h);
   });

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -142,12 +143,14 @@ class GuardedHttpServer::Connection : public httplib::Stream {
   }
 
  private:
+  // False also when the server stops meanwhile.
   bool Poll(short events, int timeoutMs) const {
-    pollfd p{sock, events, 0};
+    pollfd p[2] = {{sock, events, 0}, {server.stopSignal[0], POLLIN, 0}};
     int n;
-    do n = poll(&p, 1, timeoutMs);
+    do n = poll(p, server.stopSignal[0] >= 0 ? 2 : 1, timeoutMs);
     while (n < 0 && errno == EINTR);
-    return n > 0 && (p.revents & (events | POLLHUP | POLLERR));
+    if (n > 0 && p[1].revents) return false;
+    return n > 0 && (p[0].revents & (events | POLLHUP | POLLERR));
   }
 
   // Reads what has arrived into the buffer: the count, 0 at the end of the
@@ -215,7 +218,23 @@ thread_local GuardedHttpServer::Connection* t_connection = nullptr;
 
 }  // namespace
 
+GuardedHttpServer::~GuardedHttpServer() {
+  for (int fd : stopSignal)
+    if (fd >= 0) ::close(fd);
+}
+
+void GuardedHttpServer::BeginStop() {
+  stopping = true;
+  if (stopSignal[1] >= 0) {
+    ssize_t written;
+    do written = ::write(stopSignal[1], "x", 1);
+    while (written < 0 && errno == EINTR);
+  }
+}
+
 GuardedHttpServer::GuardedHttpServer(HttpLimits l) : limits(l) {
+  // Without the pipe, connections still notice the stop within a slice.
+  if (::pipe2(stopSignal, O_CLOEXEC | O_NONBLOCK) != 0) stopSignal[0] = stopSignal[1] = -1;
   set_payload_max_length(limits.maxBodyBytes);
   set_keep_alive_max_count(limits.keepAliveRequests);
   set_keep_alive_timeout(static_cast<time_t>(limits.keepAliveSeconds + 0.999));

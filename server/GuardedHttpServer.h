@@ -24,9 +24,12 @@ struct HttpLimits {
 class GuardedHttpServer : public httplib::Server {
  public:
   explicit GuardedHttpServer(HttpLimits limits);
+  ~GuardedHttpServer() override;
+  GuardedHttpServer(const GuardedHttpServer&) = delete;
+  GuardedHttpServer& operator=(const GuardedHttpServer&) = delete;
 
   // Lets waiting connections go at once; Stop of the owner calls it before stop().
-  void BeginStop() { stopping = true; }
+  void BeginStop();
 
   // The body of the request handled on this thread, read through reader and
   // decoded (gzip, chunks) up to maxBytes (0: maxBodyBytes). False: response holds the
@@ -51,6 +54,9 @@ class GuardedHttpServer : public httplib::Server {
 
   HttpLimits limits;
   std::atomic<bool> stopping{false};
+  // Readable once the server stops: every wait of a connection watches it too,
+  // so none sleeps out its slice.
+  int stopSignal[2] = {-1, -1};
   std::atomic<size_t> openConnections{0};
 };
 

@@ -22,6 +22,7 @@
 #include "engine/render/TextureLoader.h"
 #include "engine/time/RealClock.h"
 #include "engine/time/VirtualClock.h"
+#include "engine/worker/WorkerPool.h"
 #include "foundation/base/DeploymentSettings.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "game/facade/RemoteManager.h"
@@ -235,6 +236,9 @@ int GameHost::Run(const std::function<bool(GameHost&)>& boot) {
       engine_->Tick();
       ++frame_;
       AfterFrame();
+      // The virtual clock would race ahead of work that runs on the real one:
+      // a background decode ends before the next frame, as on a fast device.
+      engine::WorkerPool::Shared().WaitIdle();
       if (http_->PendingCount() > 0) http_->Wait(kHttpWaitMilliseconds);
     }
   } else {

@@ -5,6 +5,7 @@
 
 #include "engine/json/JsonValue.h"
 #include "foundation/records/SerializableDataLibrary.h"
+#include "game/save/LocalPlayerDataSaver.h"
 
 namespace e2e {
 namespace {
@@ -84,6 +85,8 @@ MirrorReport MirrorComparison::Compare(const std::filesystem::path& saveFolder,
 
   std::set<std::string> mirrored;
   std::error_code ec;
+  // A game in this process may still be writing its last saves.
+  LnF::Game::LocalPlayerDataSaver::Flush();
   if (saveFolder.empty() || !std::filesystem::is_directory(saveFolder, ec)) {
     report.differences.push_back("no save folder " + saveFolder.string());
     return report;

@@ -1,5 +1,8 @@
 #include "engine/assets/AssetBundle.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/assets/AssetBundleCreateRequest.h"
 #include "engine/assets/AssetBundleException.h"
 #include "engine/assets/AssetBundleRequest.h"
@@ -10,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/Log.h"
 #include "engine/io/MemoryStream.h"
+#include "engine/worker/WorkerPool.h"
 
 namespace engine {
 
@@ -26,7 +30,13 @@ std::span<const uint8_t> Bytes(const std::string& s) {
 AssetBundle::AssetBundle(std::unique_ptr<BundleSource> source, AssetBundleIndex index)
     : source_(std::move(source)), index_(std::move(index)) {}
 
-AssetBundle::~AssetBundle() = default;
+// The decoders on workers read this bundle's name; it outlives them.
+AssetBundle::~AssetBundle() { WaitForBackground(); }
+
+void AssetBundle::WaitForBackground() {
+  for (const auto& [assetName, background] : background_)
+    while (!background.job->isDone()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<BundleSource> source) {
   const uint64_t total = source->Length();
@@ -103,6 +113,12 @@ const std::vector<AssetView>* AssetBundle::LoadViews(const std::string& assetNam
   const AssetEntry& entry = index_.entries[static_cast<size_t>(at)];
   if (!AssetTypeRegistry::Produces(entry, type)) return nullptr;
   if (auto it = loaded_.find(assetName); it != loaded_.end()) return &it->second;
+  if (auto it = background_.find(assetName); it != background_.end()) {
+    // Asked for now while a worker decodes it: one decode, one object.
+    const Background running = it->second;
+    while (!running.job->isDone()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return &Settle(assetName, running);
+  }
 
   const AssetTypeRegistry::AssetType* assetType = AssetTypeRegistry::Find(entry.type);
   if (!decoding_.insert(assetName).second)
@@ -120,13 +136,61 @@ const std::vector<AssetView>* AssetBundle::LoadViews(const std::string& assetNam
   }
 }
 
+const std::vector<AssetView>& AssetBundle::Settle(const std::string& assetName, const Background& done) {
+  if (auto it = background_.find(assetName); it != background_.end() && it->second.job == done.job)
+    background_.erase(it);
+  if (auto it = loaded_.find(assetName); it != loaded_.end()) return it->second;
+  if (auto error = done.job->error()) std::rethrow_exception(error);
+  return loaded_.emplace(assetName, std::move(*done.views)).first->second;
+}
+
+std::optional<AssetBundle::Background> AssetBundle::StartBackground(const std::string& assetName,
+                                                                    std::type_index type) {
+  if (unloaded_) return std::nullopt;
+  int at = index_.Find(assetName);
+  if (at < 0) return std::nullopt;
+  const AssetEntry& entry = index_.entries[static_cast<size_t>(at)];
+  if (!AssetTypeRegistry::Produces(entry, type) || loaded_.count(assetName)) return std::nullopt;
+  if (auto it = background_.find(assetName); it != background_.end()) return it->second;
+  const AssetTypeRegistry::AssetType* assetType = AssetTypeRegistry::Find(entry.type);
+  if (!assetType || !assetType->decodesOffThread) return std::nullopt;
+  // The source is read here: it is not made for two threads.
+  Background background{nullptr, std::make_shared<std::vector<AssetView>>()};
+  background.job = WorkerPool::Shared().Submit(
+      [bundle = this, entry, payload = ReadPayload(entry), views = background.views, decode = assetType->decode] {
+        AssetDecodeContext context(*bundle, entry, payload);
+        *views = decode(context);
+      });
+  background_.emplace(assetName, background);
+  return background;
+}
+
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& assetName, std::type_index type) {
   auto request = std::make_shared<AssetBundleRequest>(type);
+  auto fail = [assetName, bundleName = name()](const AssetBundleRequest& r, const std::exception& e) {
+    r.error_ = e.what();
+    Log::Error(std::string("Failed to load asset ") + assetName + " of bundle " + bundleName + ": " + e.what());
+  };
   try {
+    if (auto background = StartBackground(assetName, type)) {
+      request->settle_ = [weak = weak_from_this(), assetName, done = *background, fail](const AssetBundleRequest& r) {
+        if (!done.job->isDone()) return false;
+        try {
+          auto bundle = weak.lock();
+          if (!bundle || bundle->isUnloaded())
+            throw AssetBundleException(AssetBundleError::Unloaded, "The bundle was unloaded while the asset loaded");
+          r.views_ = bundle->Settle(assetName, done);
+        } catch (const std::exception& e) {
+          fail(r, e);
+        }
+        r.done_ = true;
+        return true;
+      };
+      return request;
+    }
     if (const auto* views = LoadViews(assetName, type)) request->views_ = *views;
   } catch (const std::exception& e) {
-    request->error_ = e.what();
-    Log::Error(std::string("Failed to load asset ") + assetName + " of bundle " + name() + ": " + e.what());
+    fail(*request, e);
   }
   request->done_ = true;
   return request;
@@ -135,6 +199,8 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::strin
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   if (unloaded_) return;
   unloaded_ = true;
+  WaitForBackground();
+  background_.clear();
   source_->Close();
   if (unloadAllLoadedObjects) {
     for (auto& [assetName, views] : loaded_)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -19,10 +20,12 @@ namespace engine {
 
 class AssetBundleCreateRequest;
 class AssetBundleRequest;
+class WorkerJob;
 
 // A loaded content bundle: its index is read when it opens; each asset is read
 // and decoded on its first load and kept until the bundle unloads. Asset names
-// match exactly, case-sensitively. Main thread only.
+// match exactly, case-sensitively. Main thread only; a background load of a type
+// that decodes off the thread runs only its decoder on a worker.
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  public:
   // Each throws AssetBundleException when the bytes are not a sound bundle.
@@ -60,7 +63,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // Every asset that decodes to T, in index order.
   template <class T>
   std::vector<AssetPtr<T>> LoadAllAssets();
-  // The same, by type; done on return. The error is kept in the request.
+  // The same, by type. Done on return, except for an asset not loaded yet whose
+  // type decodes off the thread: its payload is read now and decoded on a worker,
+  // and the request is done in a later frame. The error is kept in the request.
   std::shared_ptr<AssetBundleRequest> LoadAssetAsync(const std::string& assetName, std::type_index type);
 
   // Closes the source. With unloadAllLoadedObjects the templates handed out
@@ -80,11 +85,24 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
                                                           const std::function<std::shared_ptr<AssetBundle>()>& load);
   template <class T>
   static AssetPtr<T> Cast(const AssetView& view);
+  // A decode running on a worker: its result, read only once the job is done.
+  struct Background {
+    std::shared_ptr<WorkerJob> job;
+    std::shared_ptr<std::vector<AssetView>> views;
+  };
+  // Keeps a finished background decode as the asset's views (unless a load
+  // in between kept some already); throws what the decoder threw.
+  const std::vector<AssetView>& Settle(const std::string& assetName, const Background& done);
+  // The background decode of that entry, started now unless one runs already;
+  // none when the entry is loaded, missing or decoded only on the main thread.
+  std::optional<Background> StartBackground(const std::string& assetName, std::type_index type);
+  void WaitForBackground();
 
   std::unique_ptr<BundleSource> source_;
   AssetBundleIndex index_;
   std::map<std::string, std::vector<AssetView>> loaded_;
   std::set<std::string> decoding_;
+  std::map<std::string, Background> background_;
   bool unloaded_ = false;
 };
 

@@ -42,6 +42,10 @@ class AssetTypeRegistry {
     // decodes only the entries that can give it.
     std::vector<std::type_index> produces;
     Decoder decode;
+    // The decoder reads only the entry and its payload (it asks for no other
+    // asset and makes no scene object), so a load in the background may run it
+    // on a worker thread.
+    bool decodesOffThread = false;
   };
   using SettingsReader = std::function<AssetView(const SettingsAsset&, const AssetDecodeContext&)>;
   struct SettingsClass {

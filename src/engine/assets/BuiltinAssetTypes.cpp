@@ -139,7 +139,8 @@ Views DecodeScene(const AssetDecodeContext&) { return {}; }
 
 const AssetTypeRegistration textType({"TextAsset", {Type<TextAsset>()}, DecodeText});
 const AssetTypeRegistration settingsType({"Settings", {Type<SettingsAsset>()}, DecodeSettings});
-const AssetTypeRegistration textureType({"Texture2D", {Type<Texture>()}, DecodeTexture});
+// A screen-sized picture takes tens of milliseconds to inflate: too long for a frame.
+const AssetTypeRegistration textureType({"Texture2D", {Type<Texture>()}, DecodeTexture, true});
 const AssetTypeRegistration spriteType({"Sprite", {Type<Sprite>()}, DecodeSprite});
 const AssetTypeRegistration atlasType({"SpriteAtlas", {Type<SpriteAtlas>()}, DecodeAtlas});
 const AssetTypeRegistration clipType({"AudioClip", {Type<AudioClip>()}, DecodeClip});

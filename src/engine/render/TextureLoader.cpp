@@ -39,8 +39,12 @@ std::shared_ptr<Texture> TextureLoader::TryDecode(const std::vector<uint8_t>& by
     error = IMG_GetError();
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
+  // Pictures with alpha decode as RGBA already; converting them would only copy.
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+  }
   if (!rgba) {
     error = std::string("conversion failed: ") + SDL_GetError();
     return nullptr;

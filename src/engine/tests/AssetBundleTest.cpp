@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "TestSupport.h"
 #include "engine/assets/AssetBundle.h"
@@ -42,6 +44,12 @@ std::string Wav(int frames) {
   };
   return "RIFF" + le(36 + data.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) +
          le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(data.size(), 4) + data;
+}
+
+// A background load ends in some later frame; the test polls as frames would.
+bool Finished(const AssetBundleRequest& request) {
+  for (int i = 0; i < 10000 && !request.isDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return request.isDone();
 }
 
 std::string SampleBundle() {
@@ -126,6 +134,61 @@ TEST_F(AssetBundleTest, NamesMatchExactlyAndTypesMustAgree) {
   EXPECT_TRUE(request->isDone());
   EXPECT_EQ(request->GetAsset<Texture>(), b->LoadAsset<Texture>("tex"));
   EXPECT_EQ(request->GetAsset<Sprite>(), nullptr);
+}
+
+TEST_F(AssetBundleTest, PicturesDecodeInTheBackgroundIntoTheOneObjectOfTheirAsset) {
+  AssetBundleWriter w("pictures");
+  w.Add("a", "Texture2D", "", Png(64, 32));
+  w.Add("b", "Texture2D", "", Png(16, 16));
+  w.Add("bad", "Texture2D", "", Png(4, 4).substr(0, 30));
+  auto bundle = AssetBundle::LoadFromMemory(w.Build());
+
+  auto first = bundle->LoadAssetAsync("a", typeid(Texture));
+  auto second = bundle->LoadAssetAsync("a", typeid(Texture));
+  ASSERT_TRUE(Finished(*first));
+  ASSERT_TRUE(Finished(*second));
+  auto texture = first->GetAsset<Texture>();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), 64);
+  EXPECT_EQ(texture->height(), 32);
+  EXPECT_EQ(second->GetAsset<Texture>(), texture);
+  EXPECT_EQ(bundle->LoadAsset<Texture>("a"), texture);
+
+  // Asked for at once while the worker decodes it: still one object.
+  auto pending = bundle->LoadAssetAsync("b", typeid(Texture));
+  auto now = bundle->LoadAsset<Texture>("b");
+  ASSERT_NE(now, nullptr);
+  ASSERT_TRUE(Finished(*pending));
+  EXPECT_EQ(pending->GetAsset<Texture>(), now);
+
+  test::LogCapture logs;
+  auto bad = bundle->LoadAssetAsync("bad", typeid(Texture));
+  ASSERT_TRUE(Finished(*bad));
+  EXPECT_EQ(bad->GetAsset<Texture>(), nullptr);
+  EXPECT_NE(bad->error().find("not a picture"), std::string::npos) << bad->error();
+  EXPECT_TRUE(logs.Contains(LogLevel::Error, "Failed to load asset bad of bundle pictures"));
+}
+
+TEST_F(AssetBundleTest, ABundleUnloadedOrGoneDuringABackgroundDecodeEndsItsRequestsSafely) {
+  AssetBundleWriter w("pictures");
+  w.Add("a", "Texture2D", "", Png(512, 512));
+  test::LogCapture logs;
+  {
+    auto bundle = AssetBundle::LoadFromMemory(w.Build());
+    auto request = bundle->LoadAssetAsync("a", typeid(Texture));
+    bundle->Unload(false);
+    ASSERT_TRUE(Finished(*request));
+    EXPECT_EQ(request->GetAsset<Texture>(), nullptr);
+    EXPECT_NE(request->error().find("unloaded"), std::string::npos) << request->error();
+  }
+  std::shared_ptr<AssetBundleRequest> orphan;
+  {
+    auto bundle = AssetBundle::LoadFromMemory(w.Build());
+    orphan = bundle->LoadAssetAsync("a", typeid(Texture));
+  }
+  ASSERT_TRUE(Finished(*orphan));
+  EXPECT_EQ(orphan->GetAsset<Texture>(), nullptr);
+  EXPECT_FALSE(orphan->error().empty());
 }
 
 TEST_F(AssetBundleTest, UnloadKeepsOrDestroysTheLoadedTemplates) {
@@ -286,7 +349,7 @@ TEST_F(AssetBundleTest, DamagedPayloadsFailTheirAssetAndLeaveNothingBehind) {
     EXPECT_EQ(Object::FindObjectsOfType<Transform>(true).size(), before);
     EXPECT_NE(b->LoadAsset<Texture>("tex"), nullptr);  // the rest of the bundle still serves
     auto request = b->LoadAssetAsync("bad", AssetTypeRegistry::Find(c.type)->produces.at(0));
-    EXPECT_TRUE(request->isDone());
+    EXPECT_TRUE(Finished(*request));
     EXPECT_FALSE(request->error().empty());
   }
   AssetBundleWriter w("deep");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -66,4 +68,21 @@ TEST(WorkerPool, DestructionFinishesSubmittedJobs) {
   }
   EXPECT_EQ(count.load(), 20);
   for (const auto& job : jobs) EXPECT_TRUE(job->isDone());
+}
+
+TEST(WorkerPool, WaitIdleReturnsOnceQueuedAndRunningJobsHaveEnded) {
+  engine::WorkerPool pool(2);
+  pool.WaitIdle();  // nothing submitted: at once
+  std::atomic<int> count{0};
+  std::vector<std::shared_ptr<engine::WorkerJob>> jobs;
+  for (int i = 0; i < 12; ++i)
+    jobs.push_back(pool.Submit([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ++count;
+    }));
+  jobs.push_back(pool.Submit([] { throw std::runtime_error("late"); }));
+  pool.WaitIdle();
+  EXPECT_EQ(count.load(), 12);
+  for (const auto& job : jobs) EXPECT_TRUE(job->isDone());
+  EXPECT_NE(jobs.back()->error(), nullptr);
 }

@@ -36,6 +36,7 @@ void WorkerPool::Run() {
       if (queue.empty()) return;
       task = std::move(queue.front());
       queue.pop_front();
+      ++running;
     }
     try {
       if (task.work) task.work();
@@ -44,7 +45,17 @@ void WorkerPool::Run() {
     }
     task.work = nullptr;  // what the job held is released before it reads as done
     task.job->done_.store(true, std::memory_order_release);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      --running;
+    }
+    idle.notify_all();
   }
+}
+
+void WorkerPool::WaitIdle() {
+  std::unique_lock<std::mutex> lock(mutex);
+  idle.wait(lock, [this] { return queue.empty() && running == 0; });
 }
 
 WorkerPool& WorkerPool::Shared() {

@@ -22,6 +22,10 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   std::shared_ptr<WorkerJob> Submit(std::function<void()> work);
+  // Blocks until every job submitted so far has ended. A run on a virtual clock
+  // calls it between frames, so background work takes the same frames however
+  // fast the machine is.
+  void WaitIdle();
 
   // The process's pool, made on first use.
   static WorkerPool& Shared();
@@ -35,7 +39,9 @@ class WorkerPool {
 
   std::mutex mutex;
   std::condition_variable wake;
+  std::condition_variable idle;
   std::deque<Task> queue;
+  int running = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
 };

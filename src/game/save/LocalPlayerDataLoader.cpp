@@ -16,6 +16,7 @@ void LocalPlayerDataLoader::LoadOfflinePlayerData(std::shared_ptr<Kestrix::BaseG
                                                   const std::shared_ptr<Kestrix::BaseGame::IRandom>& random,
                                                   const std::shared_ptr<Kestrix::BaseGame::WakeClient>& wakeClient) {
   if (!playerData) throw std::invalid_argument("LoadOfflinePlayerData without player data");
+  LocalPlayerDataSaver::Flush();
   auto factory = Kestrix::BaseGame::PlayerDataFactory::Instance();
   if (!factory) throw std::logic_error("No player-data factory installed");
   PlayerDataLoadExtension::JsonTexts jsons;

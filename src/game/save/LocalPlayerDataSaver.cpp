@@ -10,6 +10,7 @@
 #include "foundation/world/GameData.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "game/save/PersistentPath.h"
+#include "game/save/SaveWriter.h"
 
 namespace LnF::Game {
 
@@ -18,6 +19,10 @@ LocalPlayerDataSaver::LocalPlayerDataSaver() {
   if (int removed = engine::File::RemoveOrphanedTemporaries(SavePath()))
     engine::Log::Info(engine::text::Format("Removed {0} unfinished save files", removed));
 }
+
+LocalPlayerDataSaver::~LocalPlayerDataSaver() { Flush(); }
+
+void LocalPlayerDataSaver::Flush() { SaveWriter::Shared().Flush(); }
 
 std::filesystem::path LocalPlayerDataSaver::SavePath() { return PersistentPath("/Save/"); }
 
@@ -32,10 +37,7 @@ void LocalPlayerDataSaver::Save(Kestrix::BaseGame::PlayerData&, const std::strin
     if (!library) throw std::logic_error("No record registry");
     Kestrix::BaseGame::Nullable<engine::json::JsonValue> tree;
     if (!library->SerializeToJsonObject(data.get(), tree) || !tree) return;
-    std::string error;
-    // Beside the old file, then renamed over it: a crash leaves the old save or the new one.
-    if (!engine::File::WriteAllAtomic(SaveFile(key), tree->ToString(true) + "\n", &error))
-      throw std::runtime_error(error);
+    SaveWriter::Shared().Write(SaveFile(key), tree->ToString(true) + "\n");
   } catch (const std::exception& error) {
     engine::Log::Error(engine::text::Format("Failed to save local data:{0}", error.what()));
   }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/device/Log.h"
+#include "game/save/LocalPlayerDataSaver.h"
 #include "game/save/PersistentPath.h"
 #include "game/shell/Player.h"
 
@@ -19,6 +20,8 @@ void ResetSave::DeleteSave() {
     engine::Log::Error(std::string("DeleteSave: ") + error.what());
     return;
   }
+  // A save still being written would bring a file back after the folder is gone.
+  LocalPlayerDataSaver::Flush();
   std::error_code ec;
   if (!std::filesystem::exists(folder, ec)) return;
   std::filesystem::remove_all(folder, ec);

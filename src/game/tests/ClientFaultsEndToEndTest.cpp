@@ -47,6 +47,7 @@ LnF::Game::Data::PlayerProgression& Progression() { return *DataCenter::Instance
 // The local mirror's progression file, in the same one-line form.
 std::string MirroredProgression() {
   std::string text, error;
+  LnF::Game::LocalPlayerDataSaver::Flush();
   const auto path = LnF::Game::LocalPlayerDataSaver::SaveFile(LnF::Game::Data::PlayerProgressionProxy::DefaultProxyTypeKey);
   if (!engine::File::ReadAll(path, text, &error)) return "unreadable: " + error;
   return engine::json::JsonValue::Parse(text).ToString(false);

@@ -36,6 +36,7 @@ using Result = DataPlayer::Result;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::string text, error;
+  LnF::Game::LocalPlayerDataSaver::Flush();
   EXPECT_TRUE(engine::File::ReadAll(path, text, &error)) << error;
   return text;
 }
@@ -229,6 +230,7 @@ TEST(FacadeEndToEndTest, TheSampleSeasonReadThroughTheFacades) {
     ASSERT_TRUE(mine && theirs);
     const std::string expected = RecordTree(mine->get());
     EXPECT_EQ(RecordTree(theirs->get()), expected);
+    LnF::Game::LocalPlayerDataSaver::Flush();
     const auto file = LnF::Game::LocalPlayerDataSaver::SaveFile(key);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(engine::json::JsonValue::Parse(ReadFile(file)).ToString(false), expected);

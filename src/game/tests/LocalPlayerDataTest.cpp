@@ -1,5 +1,7 @@
 // The local player-data mirror: one indented record file per proxy, written
-// whole on every save and read back by the offline start.
+// whole on a save that changed it, and read back by the offline start.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -152,6 +154,11 @@ class LocalPlayerDataTest : public savetest::DataFolderTest {
     save.spots = std::vector<std::shared_ptr<savetest::Spot>>{spot, nullptr};
     save.snapshot = spot;
   }
+  // Saves and waits for the files, as what reads them does.
+  static void SaveNow(PlayerData& player) {
+    player.Save();
+    LnF::Game::LocalPlayerDataSaver::Flush();
+  }
   void LoadOffline(std::shared_ptr<PlayerData>& player) {
     LnF::Game::LocalPlayerDataLoader().LoadOfflinePlayerData(player, "profile", nullptr, nullptr);
   }
@@ -163,7 +170,7 @@ TEST_F(LocalPlayerDataTest, SaveFilesAreIndentedRecordJsonEndingInALineBreak) {
   auto player = NewPlayer();
   Fill(*Alpha(*player).record);
   Beta(*player).record->gachaTimes = 2;
-  player->Save();
+  SaveNow(*player);
 
   EXPECT_EQ(LnF::Game::LocalPlayerDataSaver::SavePath(), persistent.path().string() + "/Save/");
   EXPECT_EQ(ReadText(Persistent("Save/Alpha.json")), ReadText(std::filesystem::path(LNF_TEST_DATA_DIR) / "save_alpha.json"));
@@ -174,7 +181,7 @@ TEST_F(LocalPlayerDataTest, ARoundTripThroughTheMirrorGivesTheSameRecordsAndRuns
   auto saved = NewPlayer();
   Fill(*Alpha(*saved).record);
   Beta(*saved).record->gachaTimes = 4;
-  saved->Save();
+  SaveNow(*saved);
 
   auto loaded = NewPlayer();
   LoadOffline(loaded);
@@ -198,7 +205,7 @@ TEST_F(LocalPlayerDataTest, ADamagedSaveFileIsReportedIgnoredAndKept) {
   auto saved = NewPlayer();
   Fill(*Alpha(*saved).record);
   Beta(*saved).record->gachaTimes = 4;
-  saved->Save();
+  SaveNow(*saved);
   const std::string full = ReadText(Persistent("Save/Alpha.json"));
 
   const std::string damaged[] = {full.substr(0, full.size() / 2), "", "[1, 2]", "{\"currentEnergy\": \"lots\"}"};
@@ -219,7 +226,7 @@ TEST_F(LocalPlayerDataTest, ADamagedSaveFileIsReportedIgnoredAndKept) {
 TEST_F(LocalPlayerDataTest, ProxiesWithoutAFileKeepTheirNewRecords) {
   auto saved = NewPlayer();
   Beta(*saved).record->gachaTimes = 9;
-  saved->Save();
+  SaveNow(*saved);
   std::filesystem::remove(Persistent("Save/Alpha.json"));
 
   auto loaded = NewPlayer();
@@ -236,16 +243,47 @@ TEST_F(LocalPlayerDataTest, AFileThatCannotBeWrittenIsLoggedAndTheOthersAreStill
   std::filesystem::create_directories(Persistent("Save/Alpha.json/blocker"));
   auto player = NewPlayer();
   Beta(*player).record->gachaTimes = 1;
-  ASSERT_NO_THROW(player->Save());
+  ASSERT_NO_THROW(SaveNow(*player));
 
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to save local data:"));
   EXPECT_EQ(ReadText(Persistent("Save/Beta.json")), "{\n  \"gachaTimes\": 1\n}\n");
 }
 
+TEST_F(LocalPlayerDataTest, AnUnchangedRecordIsNotWrittenAgainButAFileThatIsNoLongerOursIs) {
+  auto inode = [&](const char* name) {
+    struct stat file {};
+    EXPECT_EQ(::stat(Persistent(name).c_str(), &file), 0) << name;
+    return file.st_ino;
+  };
+  auto player = NewPlayer();
+  Beta(*player).record->gachaTimes = 1;
+  SaveNow(*player);
+  const auto alpha = inode("Save/Alpha.json");
+  const auto beta = inode("Save/Beta.json");
+
+  Beta(*player).record->gachaTimes = 2;
+  SaveNow(*player);
+  EXPECT_EQ(inode("Save/Alpha.json"), alpha) << "unchanged: left as it was";
+  EXPECT_NE(inode("Save/Beta.json"), beta) << "changed: replaced";
+  EXPECT_EQ(ReadText(Persistent("Save/Beta.json")), "{\n  \"gachaTimes\": 2\n}\n");
+
+  // Files changed behind the saver's back are its own again on the next save.
+  ASSERT_TRUE(engine::File::WriteAllAtomic(Persistent("Save/Beta.json"), "{}"));
+  std::filesystem::remove(Persistent("Save/Alpha.json"));
+  SaveNow(*player);
+  EXPECT_EQ(ReadText(Persistent("Save/Beta.json")), "{\n  \"gachaTimes\": 2\n}\n");
+  EXPECT_TRUE(std::filesystem::exists(Persistent("Save/Alpha.json")));
+
+  std::filesystem::remove_all(Persistent("Save"));
+  SaveNow(*player);
+  EXPECT_EQ(ReadText(Persistent("Save/Beta.json")), "{\n  \"gachaTimes\": 2\n}\n");
+  EXPECT_TRUE(std::filesystem::exists(Persistent("Save/Alpha.json")));
+}
+
 TEST_F(LocalPlayerDataTest, AProxyWithoutRecordWritesNoFile) {
   auto player = NewPlayer();
   Alpha(*player).record = nullptr;
-  player->Save();
+  SaveNow(*player);
   EXPECT_FALSE(std::filesystem::exists(Persistent("Save/Alpha.json")));
   EXPECT_TRUE(std::filesystem::exists(Persistent("Save/Beta.json")));
 }

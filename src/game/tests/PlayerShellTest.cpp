@@ -79,6 +79,7 @@ class PlayerShellTest : public savetest::DataFolderTest {
   std::vector<std::string> SaveFiles() const {
     std::vector<std::string> names;
     std::error_code ec;
+    LnF::Game::LocalPlayerDataSaver::Flush();
     for (const auto& entry : std::filesystem::directory_iterator(Persistent("Save"), ec))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());

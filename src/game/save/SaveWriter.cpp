@@ -1,0 +1,85 @@
+#include "game/save/SaveWriter.h"
+
+#include <utility>
+
+#include "engine/device/Log.h"
+#include "engine/io/File.h"
+#include "engine/text/Format.h"
+
+namespace LnF::Game {
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+SaveWriter& SaveWriter::Shared() {
+  static SaveWriter writer;
+  return writer;
+}
+
+SaveWriter::SaveWriter() : thread_([this] { Run(); }) {}
+
+SaveWriter::~SaveWriter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void SaveWriter::Write(std::filesystem::path file, std::string text) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto [at, added] = waiting_.insert_or_assign(file, std::move(text));
+    if (added) order_.push_back(std::move(file));
+  }
+  wake_.notify_one();
+}
+
+void SaveWriter::Flush() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  flushed_.wait(lock, [this] { return order_.empty() && !writing_; });
+}
+
+void SaveWriter::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !order_.empty(); });
+    if (order_.empty()) return;
+    std::filesystem::path file = std::move(order_.front());
+    order_.pop_front();
+    auto node = waiting_.extract(file);
+    writing_ = true;
+    lock.unlock();
+    WriteNow(file, node.mapped());
+    lock.lock();
+    writing_ = false;
+    if (order_.empty()) flushed_.notify_all();
+  }
+}
+
+void SaveWriter::WriteNow(const std::filesystem::path& file, const std::string& text) {
+  struct stat now {};
+  auto last = written_.find(file);
+  if (last != written_.end() && last->second.text == text && ::stat(file.c_str(), &now) == 0 &&
+      SameFile(now, last->second.file))
+    return;
+  std::string error;
+  // Beside the old file, then renamed over it: a crash leaves the old save or the new one.
+  if (!engine::File::WriteAllAtomic(file, text, &error)) {
+    written_.erase(file);
+    engine::Log::Error(engine::text::Format("Failed to save local data:{0}", error));
+    return;
+  }
+  Written& written = written_[file];
+  written.text = text;
+  if (::stat(file.c_str(), &written.file) != 0) written_.erase(file);
+}
+
+}  // namespace LnF::Game

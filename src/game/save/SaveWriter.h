@@ -1,0 +1,56 @@
+#pragma once
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace LnF::Game {
+
+// Writes the save mirror's files on a thread of its own, so a frame never waits
+// for the disk: every action saves every proxy, and each file is written beside
+// the old one, flushed and renamed over it. Files are written in the order they
+// were asked for; a newer text of a file replaces one still waiting. A file
+// that already holds exactly this text, as this writer left it, is not written
+// again. What is read or removed waits for Flush first.
+class SaveWriter {
+ public:
+  static SaveWriter& Shared();
+  SaveWriter();
+  // Writes what is waiting, then stops.
+  ~SaveWriter();
+  SaveWriter(const SaveWriter&) = delete;
+  SaveWriter& operator=(const SaveWriter&) = delete;
+
+  void Write(std::filesystem::path file, std::string text);
+  // Returns once every file asked for so far is written (or its failure logged).
+  void Flush();
+
+ private:
+  void Run();
+  // One file; a failure is logged as a failed save.
+  void WriteNow(const std::filesystem::path& file, const std::string& text);
+
+  // What this writer last wrote to a file, and the file it left there: another
+  // file in its place (removed, replaced, touched) is written anew.
+  struct Written {
+    std::string text;
+    struct stat file {};
+  };
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable flushed_;
+  std::deque<std::filesystem::path> order_;
+  std::map<std::filesystem::path, std::string> waiting_;
+  bool writing_ = false;
+  bool stopping_ = false;
+  std::map<std::filesystem::path, Written> written_;  // the writer thread's own
+  std::thread thread_;
+};
+
+}  // namespace LnF::Game
