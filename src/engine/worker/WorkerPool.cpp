@@ -1,5 +1,7 @@
 #include "engine/worker/WorkerPool.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -33,7 +35,12 @@ void WorkerPool::Run() {
     {
       std::unique_lock<std::mutex> lock(mutex);
       wake.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;
+      if (queue.empty()) {
+        // Jobs may have called SDL (picture decoding), which keeps its error
+        // text per thread and frees it only for its own threads.
+        SDL_TLSCleanup();
+        return;
+      }
       task = std::move(queue.front());
       queue.pop_front();
       ++running;
