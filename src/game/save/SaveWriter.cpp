@@ -1,5 +1,6 @@
 #include "game/save/SaveWriter.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "engine/device/Log.h"
@@ -18,8 +19,15 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 SaveWriter& SaveWriter::Shared() {
-  static SaveWriter writer;
-  return writer;
+  // Never destroyed: savers held by other long-lived objects flush through it
+  // while the process ends, in whatever order those objects go. What waits is
+  // written before exit all the same.
+  static SaveWriter* const writer = [] {
+    auto* made = new SaveWriter;
+    std::atexit([] { Shared().Flush(); });
+    return made;
+  }();
+  return *writer;
 }
 
 SaveWriter::SaveWriter() : thread_([this] { Run(); }) {}

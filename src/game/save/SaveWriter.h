@@ -19,6 +19,7 @@ namespace LnF::Game {
 // again. What is read or removed waits for Flush first.
 class SaveWriter {
  public:
+  // The process's writer; what it holds is written before the process exits.
   static SaveWriter& Shared();
   SaveWriter();
   // Writes what is waiting, then stops.
