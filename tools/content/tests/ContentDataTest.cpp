@@ -300,6 +300,37 @@ TEST_F(ContentData, ADamagedBundleIsRefusedWithoutACrash) {
   EXPECT_THROW(engine::AssetBundle::LoadFromMemory(Stored("lnfsprite")), engine::AssetBundleException);
 }
 
+// The generated backgrounds, read back through the engine's PNG decoder
+// (libpng), hold the gradient and the disc their description gives.
+TEST_F(ContentData, GeneratedPicturesDecodeToTheirDescription) {
+  struct Case {
+    const char* name;
+    engine::Color32 top, bottom, disc;
+    int discX, discY;
+  };
+  const Case cases[] = {
+      {"bg_harbor_night", {10, 16, 40, 255}, {30, 50, 80, 255}, {250, 240, 200, 255}, 1440, 240},
+      {"bg_pier_dawn", {250, 180, 140, 255}, {90, 120, 160, 255}, {255, 220, 120, 255}, 480, 900},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bundle = engine::AssetBundle::LoadFromMemory(Plain(std::string("backgroundtexture_") + c.name));
+    auto texture = bundle->LoadAsset<engine::Texture>(c.name);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->width(), 1920);
+    ASSERT_EQ(texture->height(), 1080);
+    EXPECT_EQ(texture->GetPixel(0, 0), c.top);
+    EXPECT_EQ(texture->GetPixel(1919, 1079), c.bottom);
+    EXPECT_EQ(texture->GetPixel(c.discX, c.discY), c.disc);
+    // Halfway down, away from the disc: the two ends mixed by the row's weight.
+    const int y = 540, weight = y * 255 / 1079;
+    auto mix = [&](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * (255 - weight) + b * weight) / 255); };
+    const int x = c.discX > 960 ? 100 : 1800;
+    EXPECT_EQ(texture->GetPixel(x, y), engine::Color32(mix(c.top.r, c.bottom.r), mix(c.top.g, c.bottom.g),
+                                                        mix(c.top.b, c.bottom.b), 255));
+  }
+}
+
 TEST(ContentBuild, TheSameSourcesGiveTheSameBytes) {
   TempDir a, b;
   const std::string builder = LNF_CONTENT_BUILDER;
