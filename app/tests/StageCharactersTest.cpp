@@ -1,8 +1,9 @@
 // The characters of a headless run stand in their slots: pictures of the story
-// screen once Mara has come in alone (the middle slot) and once Tobin has come
-// in beside her (the left slot, Mara moved to the right one), read back from
-// the PNG files the game writes. The pictures stay in the build folder
-// (artifacts/app/) for a person to look at.
+// screen once Mara has come in alone (the middle slot), once Tobin has come in
+// beside her (the left slot, Mara moved to the right one), halfway through his
+// fade, and, in the second episode, with Nerine sent in between them (the
+// stories never bring in three), read back from the PNG files the game writes.
+// The pictures stay in the build folder (artifacts/app/) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -105,12 +106,15 @@ TEST(StageCharactersTest, EachCharacterIsDrawnInItsSlotOnceItHasComeIn) {
   options.headless = true;
   options.dataDir = data.path();
   options.contentDir = LNF_BUILD_DATA_DIR;
-  options.episodes = 1;
+  options.episodes = 2;
   // A picture asked for makes the run draw; the episode's end is the one.
   options.eventShots.push_back({Lanternfall::App::ShotEvent::End, kArtifacts / "stage-end.png"});
   Shot alone{{{CharacterPosition::Middle, "Mara"}}, kArtifacts / "stage-middle.png"};
   Shot beside{{{CharacterPosition::Left, "Tobin"}, {CharacterPosition::Right, "Mara"}}, kArtifacts / "stage-sides.png"};
-  for (Shot* shot : {&alone, &beside}) std::filesystem::remove(shot->path);
+  Shot trio{{{CharacterPosition::Left, "Tobin"}, {CharacterPosition::Middle, "Nerine"}, {CharacterPosition::Right, "Mara"}},
+            kArtifacts / "stage-three.png"};
+  for (Shot* shot : {&alone, &beside, &trio}) std::filesystem::remove(shot->path);
+  bool nerineSent = false;
 
   std::optional<Point> fading;  // where Tobin's body lay in the picture of his fade
 
@@ -129,7 +133,14 @@ TEST(StageCharactersTest, EachCharacterIsDrawnInItsSlotOnceItHasComeIn) {
         fading = BodyCentre(*tobin);
         EXPECT_TRUE(h.SaveFrame(kArtifacts / "stage-fade.png"));
       }
-      for (Shot* shot : {&alone, &beside}) {
+      // The second episode loads Nerine (she only thinks aloud in it); once
+      // Tobin and Mara stand at the sides, she comes in between them.
+      Framework::Character* nerine = manager ? manager->GetCharacterInstance("Nerine") : nullptr;
+      if (!nerineSent && nerine && beside.taken && AtRest(beside.slots)) {
+        nerineSent = true;
+        manager->Show("Nerine", false, nullptr);
+      }
+      for (Shot* shot : {&alone, &beside, &trio}) {
         if (shot->taken) continue;
         // A few frames at rest, so the depth steps of the speaker look are over too.
         shot->restFrames = AtRest(shot->slots) ? shot->restFrames + 1 : 0;
@@ -178,6 +189,15 @@ TEST(StageCharactersTest, EachCharacterIsDrawnInItsSlotOnceItHasComeIn) {
   const Rgb halfway = fade.At(fading->x, fading->y);
   EXPECT_TRUE(differs(leftEmpty, halfway)) << leftEmpty << " before, " << halfway << " in the fade";
   EXPECT_GT(halfway.r, leftEmpty.r + 20) << "the coat shows through: " << halfway;
+  // Nerine's coat is teal, in the slot the two left free.
+  ASSERT_TRUE(trio.taken) << "Nerine never stood between Tobin and Mara";
+  Picture third(trio.path);
+  ASSERT_TRUE(third.ok());
+  const Point nerine = trio.bodies["Nerine"];
+  EXPECT_NEAR(nerine.x, GameHost::kWidth / 2, 2);
+  const Rgb nerineCoat = third.At(nerine.x, nerine.y);
+  EXPECT_GT(nerineCoat.g, nerineCoat.r + 40) << "Nerine in the middle: " << nerineCoat;
+  EXPECT_TRUE(differs(middleLeft, nerineCoat)) << middleLeft << " before, " << nerineCoat << " after";
   // A corner far from every slot is the same harbor in both pictures.
   const Rgb cornerA = first.At(20, 20), cornerB = second.At(20, 20);
   EXPECT_FALSE(differs(cornerA, cornerB)) << cornerA << " and " << cornerB;
