@@ -16,14 +16,57 @@ namespace {
 
 using Packer = msgpack::packer<msgpack::sbuffer>;
 
+// A quadrilateral of the figure, corners counter-clockwise from the lower left,
+// in one of the model's colours.
+enum class Tone { Body, Skin, Prop, Ink };
 struct Quad {
-  float x0, y0, x1, y1;
+  std::array<float, 8> corners;
+  Tone tone;
 };
-// Body, Face-Normal, Face-Smile, Prop-Lantern.
-constexpr std::array<Quad, 4> Quads{{{-0.5f, 0.0f, 0.5f, 1.5f},
-                                     {-0.25f, 1.1f, 0.25f, 1.4f},
-                                     {-0.25f, 1.1f, 0.25f, 1.4f},
-                                     {0.5f, 0.3f, 0.8f, 0.7f}}};
+constexpr Quad Box(float x0, float y0, float x1, float y1, Tone tone) {
+  return {{x0, y0, x1, y0, x1, y1, x0, y1}, tone};
+}
+struct Part {
+  const char* name;
+  std::vector<Quad> quads;
+};
+
+// A standing figure 1.8 units tall: a coat with arms and a head, one face per
+// expression drawn on the head (only the one shown is opaque), and a lantern
+// held at the right hand.
+const std::vector<Part>& Parts() {
+  static const std::vector<Part> parts{
+      {"Body",
+       {Box(-0.42f, 0.0f, 0.42f, 1.2f, Tone::Body), Box(-0.58f, 0.35f, -0.42f, 1.1f, Tone::Body),
+        Box(0.42f, 0.35f, 0.58f, 1.1f, Tone::Body), Box(-0.1f, 1.15f, 0.1f, 1.25f, Tone::Skin),
+        Box(-0.27f, 1.22f, 0.27f, 1.78f, Tone::Skin), Box(-0.29f, 1.66f, 0.29f, 1.82f, Tone::Ink)}},
+      {"Face-Normal",
+       {Box(-0.16f, 1.52f, -0.07f, 1.59f, Tone::Ink), Box(0.07f, 1.52f, 0.16f, 1.59f, Tone::Ink),
+        Box(-0.1f, 1.34f, 0.1f, 1.37f, Tone::Ink)}},
+      {"Face-Smile",
+       {Box(-0.16f, 1.53f, -0.07f, 1.57f, Tone::Ink), Box(0.07f, 1.53f, 0.16f, 1.57f, Tone::Ink),
+        Box(-0.1f, 1.32f, 0.1f, 1.35f, Tone::Ink), Box(-0.15f, 1.35f, -0.1f, 1.39f, Tone::Ink),
+        Box(0.1f, 1.35f, 0.15f, 1.39f, Tone::Ink)}},
+      {"Face-Worried",
+       {Box(-0.15f, 1.48f, -0.08f, 1.54f, Tone::Ink), Box(0.08f, 1.48f, 0.15f, 1.54f, Tone::Ink),
+        {{-0.18f, 1.6f, -0.06f, 1.57f, -0.06f, 1.6f, -0.18f, 1.63f}, Tone::Ink},
+        {{0.06f, 1.57f, 0.18f, 1.6f, 0.18f, 1.63f, 0.06f, 1.6f}, Tone::Ink}, Box(-0.06f, 1.33f, 0.06f, 1.36f, Tone::Ink)}},
+      {"Face-Surprised",
+       {Box(-0.17f, 1.5f, -0.06f, 1.61f, Tone::Ink), Box(0.06f, 1.5f, 0.17f, 1.61f, Tone::Ink),
+        Box(-0.06f, 1.29f, 0.06f, 1.41f, Tone::Ink)}},
+      {"Prop-Lantern",
+       {Box(0.62f, 0.78f, 0.66f, 0.95f, Tone::Ink), Box(0.52f, 0.38f, 0.76f, 0.78f, Tone::Prop),
+        Box(0.5f, 0.34f, 0.78f, 0.4f, Tone::Ink)}},
+  };
+  return parts;
+}
+
+std::vector<const Quad*> Quads() {
+  std::vector<const Quad*> quads;
+  for (const Part& part : Parts())
+    for (const Quad& q : part.quads) quads.push_back(&q);
+  return quads;
+}
 
 // A pack holds float 32 where it holds floats; msgpack-cxx would write an
 // integral float as an integer, so the encoding is written here.
@@ -47,36 +90,64 @@ void PackInts(Packer& p, const std::vector<int>& v) {
 
 std::vector<float> Points(float lift) {
   std::vector<float> points;
-  for (const Quad& q : Quads)
-    for (auto [x, y] : {std::pair{q.x0, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {q.x0, q.y1}}) {
-      points.push_back(x);
-      points.push_back(y + lift);
+  for (const Quad* q : Quads())
+    for (size_t i = 0; i < 8; i += 2) {
+      points.push_back(q->corners[i]);
+      points.push_back(q->corners[i + 1] + lift);
     }
   return points;
 }
 
 std::vector<float> Uvs() {
   std::vector<float> uvs;
-  for (size_t i = 0; i < Quads.size(); ++i)
+  for (size_t i = 0; i < Quads().size(); ++i)
     for (float v : {0.f, 0.f, 1.f, 0.f, 1.f, 1.f, 0.f, 1.f}) uvs.push_back(v);
   return uvs;
 }
 
+// Each part's quads, then triangles of no area joining its first quad to each
+// other one: they draw nothing, but make the part one connected region of the
+// mesh, which is what the clothing (skin swap) lists are built from.
 std::vector<int> Indices() {
   std::vector<int> indices;
-  for (int q = 0; q < static_cast<int>(Quads.size()); ++q)
-    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(q * 4 + i);
+  int quad = 0;
+  for (const Part& part : Parts()) {
+    const int first = quad;
+    for (size_t i = 0; i < part.quads.size(); ++i, ++quad)
+      for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(quad * 4 + corner);
+    for (int other = first + 1; other < quad; ++other)
+      for (int point : {first * 4, other * 4, other * 4}) indices.push_back(point);
+  }
   return indices;
 }
 
+// The first and last position in the triangle indices of each part's triangles.
+std::vector<std::pair<int, int>> IndexRanges() {
+  std::vector<std::pair<int, int>> ranges;
+  int first = 0;
+  for (const Part& part : Parts()) {
+    const int quads = static_cast<int>(part.quads.size());
+    const int count = 6 * quads + 3 * (quads - 1);
+    ranges.emplace_back(first, first + count - 1);
+    first += count;
+  }
+  return ranges;
+}
+
 std::vector<int> Colours(const JsonValue& model) {
+  auto rgb = [&](const char* part) {
+    const JsonValue* v = model.Find(part);
+    if (!v || v->Size() != 3) throw std::runtime_error(std::string("a model lacks its \"") + part + "\" colour");
+    return std::array<int, 3>{static_cast<int>(v->At(0).AsInt64()), static_cast<int>(v->At(1).AsInt64()),
+                              static_cast<int>(v->At(2).AsInt64())};
+  };
+  const std::array<int, 3> body = rgb("body"), skin = rgb("skin"), prop = rgb("prop"), ink{40, 28, 24};
   std::vector<int> colours;
-  const char* parts[] = {"body", "skin", "skin", "prop"};
-  for (const char* part : parts) {
-    const JsonValue* rgb = model.Find(part);
-    if (!rgb || rgb->Size() != 3) throw std::runtime_error(std::string("a model lacks its \"") + part + "\" colour");
+  for (const Quad* q : Quads()) {
+    const std::array<int, 3>& c =
+        q->tone == Tone::Body ? body : q->tone == Tone::Skin ? skin : q->tone == Tone::Prop ? prop : ink;
     for (int corner = 0; corner < 4; ++corner) {
-      for (size_t c = 0; c < 3; ++c) colours.push_back(static_cast<int>(rgb->At(c).AsInt64()));
+      colours.insert(colours.end(), c.begin(), c.end());
       colours.push_back(255);
     }
   }
@@ -112,7 +183,11 @@ JsonValue Range(int first, int last) {
 }  // namespace
 
 const std::vector<std::string>& CreatureGenerator::MeshNames() {
-  static const std::vector<std::string> names{"Body", "Face-Normal", "Face-Smile", "Prop-Lantern"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const Part& part : Parts()) n.emplace_back(part.name);
+    return n;
+  }();
   return names;
 }
 
@@ -179,7 +254,7 @@ std::string CreatureGenerator::Meta(const std::vector<std::string>& clothes) {
   meta.Set("AnchorPoints", std::move(anchorPoints));
   JsonValue meshes = JsonValue::MakeObject();
   for (size_t i = 0; i < MeshNames().size(); ++i)
-    meshes.Set(MeshNames()[i], Range(static_cast<int>(i) * 6, static_cast<int>(i) * 6 + 5));
+    meshes.Set(MeshNames()[i], Range(IndexRanges()[i].first, IndexRanges()[i].second));
   meta.Set("meshes", std::move(meshes));
   JsonValue swaps = JsonValue::MakeObject();
   for (const auto& cloth : clothes) {
@@ -198,7 +273,7 @@ std::string CreatureGenerator::Meta(const std::vector<std::string>& clothes) {
 std::string CreatureGenerator::Regions() {
   JsonValue meshes = JsonValue::MakeObject();
   for (size_t i = 0; i < MeshNames().size(); ++i) {
-    JsonValue part = Range(static_cast<int>(i) * 6, static_cast<int>(i) * 6 + 5);
+    JsonValue part = Range(IndexRanges()[i].first, IndexRanges()[i].second);
     part.Set("id", static_cast<int>(i));
     meshes.Set(MeshNames()[i], std::move(part));
   }

@@ -6,11 +6,12 @@
 
 namespace LnF::Content {
 
-// Small animation packs for the sample characters: one quad per mesh (the body,
-// the faces "Face-Normal" and "Face-Smile", the prop "Prop-Lantern"), clips
-// "Idle" and "Talk" of uncompressed points with the model's colours, and the
-// meta and region files that name the meshes. All models share the mesh
-// layout, so the common split clip fits every one of them.
+// Small animation packs for the sample characters: a standing figure whose
+// meshes are the body, one face per expression ("Face-Normal", "Face-Smile",
+// "Face-Worried", "Face-Surprised") and the prop "Prop-Lantern", clips "Idle"
+// and "Talk" of uncompressed points with the model's colours, and the meta and
+// region files that name the meshes. All models share the mesh layout, so the
+// common split clip fits every one of them.
 class CreatureGenerator {
  public:
   // model: {"body": [r,g,b], "skin": [r,g,b], "prop": [r,g,b]}; clothes: the

@@ -13,6 +13,10 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteAtlas.h"
 #include "engine/gfx/Texture.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureLoader.h"
 
@@ -147,24 +151,44 @@ const AssetTypeRegistration clipType({"AudioClip", {Type<AudioClip>()}, DecodeCl
 const AssetTypeRegistration templateType({"GameObject", {Type<GameObject>()}, DecodeTemplate});
 const AssetTypeRegistration sceneType({"Scene", {}, DecodeScene});
 
+// The painter's-order fields every renderer takes, named "<type> <field>" in errors.
+template <class R>
+void AddSortingFields(std::map<std::string, ComponentTypeRegistry::TypedSetter<R>>& fields, std::string type) {
+  fields.emplace("sortingOrder", [type](R& r, const JsonValue& v, const AssetDecodeContext& c) {
+    r.set_sortingOrder(AssetJson::Int(v, type + " sortingOrder", c));
+  });
+  fields.emplace("sortingLayerName", [type](R& r, const JsonValue& v, const AssetDecodeContext& c) {
+    r.set_sortingLayerName(AssetJson::String(v, type + " sortingLayerName", c));
+  });
+}
+
 const bool spriteRendererType = [] {
-  ComponentTypeRegistry::Register<SpriteRenderer>(
-      "SpriteRenderer",
-      {{"sprite",
-        [](SpriteRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
-          r.set_sprite(c.Require<Sprite>(AssetJson::String(v, "SpriteRenderer sprite", c)));
-        }},
-       {"color",
-        [](SpriteRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
-          r.set_color(AssetJson::Colour(v, "SpriteRenderer color", c));
-        }},
-       {"sortingOrder",
-        [](SpriteRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
-          r.set_sortingOrder(AssetJson::Int(v, "SpriteRenderer sortingOrder", c));
-        }},
-       {"sortingLayerName", [](SpriteRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
-          r.set_sortingLayerName(AssetJson::String(v, "SpriteRenderer sortingLayerName", c));
-        }}});
+  std::map<std::string, ComponentTypeRegistry::TypedSetter<SpriteRenderer>> fields{
+      {"sprite",
+       [](SpriteRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
+         r.set_sprite(c.Require<Sprite>(AssetJson::String(v, "SpriteRenderer sprite", c)));
+       }},
+      {"color", [](SpriteRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
+         r.set_color(AssetJson::Colour(v, "SpriteRenderer color", c));
+       }}};
+  AddSortingFields(fields, "SpriteRenderer");
+  ComponentTypeRegistry::Register<SpriteRenderer>("SpriteRenderer", std::move(fields));
+  return true;
+}();
+
+// A mesh renderer draws its object's mesh filter; "shader" gives it a material of
+// its own with one of the renderer's shaders, found by name.
+const bool meshTypes = [] {
+  ComponentTypeRegistry::Register<MeshFilter>("MeshFilter", {});
+  std::map<std::string, ComponentTypeRegistry::TypedSetter<MeshRenderer>> fields{
+      {"shader", [](MeshRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
+         const std::string& name = AssetJson::String(v, "MeshRenderer shader", c);
+         const Shader* shader = Shader::Find(name);
+         if (!shader) c.Fail("MeshRenderer shader \"" + name + "\" is not one of the renderer's shaders");
+         r.set_sharedMaterial(std::make_shared<Material>(shader, name));
+       }}};
+  AddSortingFields(fields, "MeshRenderer");
+  ComponentTypeRegistry::Register<MeshRenderer>("MeshRenderer", std::move(fields));
   return true;
 }();
 

@@ -53,6 +53,7 @@
 #include "resources/game/GameReourceExtensions.h"
 #include "resources/game/GameResource.h"
 #include "stage/background/Background.h"
+#include "stage/characters/CharacterManager.h"
 #include "story/graph/Node.h"
 #include "story/graph/Story.h"
 #include "story/scene/Location.h"
@@ -447,6 +448,9 @@ engine::Routine FlowManager::LoadEpisodeFromDisk(std::shared_ptr<EpisodeInfo> ep
   if (m_EventSystem) engine::Object::Destroy(m_EventSystem.Get());
   auto gameScene = engine::SceneManager::LoadSceneAsync(GameScene, engine::LoadSceneMode::Additive);
   co_await gameScene;
+  // The characters are made and parked below, before the story that would place
+  // the slots exists; the slots are placed now, and the story places them again.
+  if (Framework::CharacterManager* stage = Framework::CharacterManager::active()) stage->Initialize();
 
   _currentValidatedLoadingStep += 1 / n;
   // (The engine has no collector to run here: objects go when they are destroyed.)

@@ -19,6 +19,7 @@
 #include "stage/camera/Fade.h"
 #include "stage/camera/Parallax.h"
 #include "stage/characters/CharacterManager.h"
+#include "stage/services/StageLayers.h"
 #include "story/scene/TimelinePlayer.h"
 #include "ui/screens/PauseView.h"
 #include "ui/screens/ScreenResources.h"
@@ -39,6 +40,11 @@ void GameScene::BuildGame(engine::Scene&) {
   cameraObject->transform()->SetLocalPosition({0, 0, kMainCameraZ});
   auto* mainCamera = cameraObject->AddComponent<engine::Camera>();
   mainCamera->SetMain(true);
+  // The characters are the stage camera's and the render image's to draw:
+  // drawn by this camera too they would stand doubled behind themselves, under
+  // the background's blur.
+  mainCamera->set_cullingMask(mainCamera->cullingMask() & ~(1 << Framework::StageLayers::Character()) &
+                              ~(1 << Framework::StageLayers::RenderTexture()));
   auto* blur = cameraObject->AddComponent<engine::BlurEffect>();
   blur->SetEnabled(false);
   blur->set_blurSize(0);

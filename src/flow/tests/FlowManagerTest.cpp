@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Log.h"
 #include "engine/gfx/SpriteAtlas.h"
@@ -55,6 +56,8 @@
 #include "server/GameServer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "stage/background/Background.h"
+#include "stage/characters/Character.h"
+#include "stage/characters/CharacterManager.h"
 #include "story/commands/Command.h"
 #include "story/commands/CommandCatalogue.h"
 #include "story/graph/Node.h"
@@ -443,6 +446,27 @@ TEST_F(FlowTest, AFreshPlayersEpisodeLoadsAlongTheRoad) {
   hub->LoadEpisode(std::shared_ptr<EpisodeInfo>());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "without an episode"));
   EXPECT_EQ(hub->currentLevel()->season, 1);
+}
+
+// The episode's characters are made while it loads, before the story that
+// places the slots exists: they are parked at the off-screen slot all the same.
+TEST_F(FlowTest, TheEpisodesCharactersWaitAtTheOffScreenSlot) {
+  LoggedIn();
+  hub->LoadEpisode(FirstEpisode());
+  ASSERT_TRUE(FramesUntil([&] { return hub->loadEpisodeProgression == 1; }));
+  Framework::CharacterManager* manager = Framework::CharacterManager::active();
+  ASSERT_NE(manager, nullptr);
+  const engine::Vector3 offscreen = manager->GetWorldPosition(Framework::CharacterPosition::Offscreen);
+  EXPECT_GT(offscreen.x, manager->GetWorldPosition(Framework::CharacterPosition::Right).x);
+  for (const char* name : {"Mara", "Tobin"}) {
+    SCOPED_TRACE(name);
+    Framework::Character* character = manager->GetCharacterInstance(name);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->position(), Framework::CharacterPosition::None);
+    EXPECT_FLOAT_EQ(character->transform()->position().x, offscreen.x);
+    EXPECT_FLOAT_EQ(character->transform()->position().z, offscreen.z);
+  }
+  EXPECT_EQ(Count("The character positions have not been initialized yet."), 0u);
 }
 
 // The chapter switch of the player shell reaches the hub through the host it installed.

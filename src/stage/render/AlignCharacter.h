@@ -22,6 +22,7 @@ class AlignCharacter : public engine::Component {
 
  private:
   void Find();
+  void CameraSpaceOffset(float& anchoredX, float& scaleX) const;
 
   engine::Handle<engine::Canvas> m_canvas;
   engine::Handle<engine::RectTransform> m_canvasTransform;

@@ -28,6 +28,7 @@ class CharacterAmbientReceiver : public engine::Component {
   void RevertSelfColor();
 
   engine::Renderer* renderer() const { return render.Get(); }
+  void set_renderer(engine::Renderer* renderer) { render = renderer; }
   const engine::MaterialPropertyBlock& propertyBlock() const { return block; }
 
  protected:

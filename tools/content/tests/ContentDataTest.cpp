@@ -358,6 +358,8 @@ TEST(ContentBuild, ABrokenDescriptionStopsTheBuildWithAMessage) {
 }  // namespace
 
 #include "anim_pack/assets/CreaturePackAsset.h"
+#include "anim_pack/controller/Creature2dController.h"
+#include "anim_pack/render/CreaturePackRenderer.h"
 
 namespace {
 
@@ -378,6 +380,16 @@ TEST_F(ContentData, CharacterModelsCarryPacksTheLoaderDecodes) {
     ASSERT_NE(asset->meta_data, nullptr);
     EXPECT_TRUE(asset->meta_data->mesh_map.Contains("Face-Normal"));
     EXPECT_TRUE(asset->meta_data->mesh_map.Contains("Prop-Lantern"));
+    // The model draws its pack, and the stage reaches it through the controller.
+    auto* renderer = model->GetComponent<CreaturePackRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->pack_asset, asset);
+    auto* controller = model->GetComponent<Creature2dController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->m_CreatureRenderer, renderer);
+    // Every expression the stories may set has a face to show.
+    for (const char* face : {"Face-Normal", "Face-Smile", "Face-Worried", "Face-Surprised"})
+      EXPECT_TRUE(asset->meta_data->mesh_map.Contains(face)) << face;
   }
 }
 
