@@ -1,0 +1,38 @@
+#include "ui/toolkit/ToggleSwitchObject.h"
+
+#include "engine/core/CloneMap.h"
+
+namespace Lanternfall::UI {
+
+ToggleSwitchObject::ToggleSwitchObject(const ToggleSwitchObject& other)
+    : engine::Component(other), toggleNormalImage(other.toggleNormalImage),
+      toggleCheckedImage(other.toggleCheckedImage) {}
+
+void ToggleSwitchObject::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(toggleNormalImage);
+  map.Remap(toggleCheckedImage);
+}
+
+void ToggleSwitchObject::Start() {
+  toggle = GetComponent<engine::Toggle>();
+  engine::Toggle* own = toggle.Get();
+  if (!own) return;
+  m_listener = own->onValueChanged().AddListener([self = engine::Handle<ToggleSwitchObject>(this)](bool on) {
+    if (ToggleSwitchObject* s = self.Get()) s->OnValueChanged(on);
+  });
+  m_listening = true;
+  OnValueChanged(own->isOn());
+}
+
+void ToggleSwitchObject::OnDestroy() {
+  if (m_listening)
+    if (engine::Toggle* own = toggle.Get()) own->onValueChanged().RemoveListener(m_listener);
+  m_listening = false;
+}
+
+void ToggleSwitchObject::OnValueChanged(bool isOn) {
+  if (engine::GameObject* normal = toggleNormalImage.Get()) normal->SetActive(!isOn);
+  if (engine::GameObject* checked = toggleCheckedImage.Get()) checked->SetActive(isOn);
+}
+
+}  // namespace Lanternfall::UI
