@@ -119,6 +119,9 @@ TEST_F(ToggleLookTest, TheSwitchShowsOneObjectPerState) {
     EXPECT_EQ(off->activeSelf(), states[i].offShown);
     EXPECT_EQ(on->activeSelf(), states[i].onShown);
   }
+  engine::Object::DestroyImmediate(sw);
+  toggle->SetIsOn(true);
+  EXPECT_TRUE(off->activeSelf()) << "a destroyed switch no longer listens";
 }
 
 }  // namespace

@@ -20,18 +20,9 @@ void ToggleSpriteSwap::Awake() {
   engine::Toggle* toggle = targetToggle.Get();
   if (!toggle) return;
   if (auto* image = dynamic_cast<engine::Image*>(toggle->targetGraphic())) targetImage = image;
-  m_listener = toggle->onValueChanged().AddListener([self = engine::Handle<ToggleSpriteSwap>(this)](bool on) {
-    if (ToggleSpriteSwap* swap = self.Get()) swap->OnValueChanged(on);
-  });
-  m_listening = true;
+  // A listener of a destroyed component is skipped.
+  toggle->onValueChanged().AddListener(this, &ToggleSpriteSwap::OnValueChanged);
   OnValueChanged(toggle->isOn());
-}
-
-void ToggleSpriteSwap::OnDestroy() {
-  if (m_listening)
-    if (engine::Toggle* toggle = targetToggle.Get()) toggle->onValueChanged().RemoveListener(m_listener);
-  m_listening = false;
-  engine::UIBehaviour::OnDestroy();
 }
 
 void ToggleSpriteSwap::OnValueChanged(bool isOn) {

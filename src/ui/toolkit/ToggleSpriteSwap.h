@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/controls/Toggle.h"
@@ -31,11 +30,6 @@ class ToggleSpriteSwap : public engine::UIBehaviour {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
-
- private:
-  engine::Event<bool>::Token m_listener = 0;
-  bool m_listening = false;
 };
 
 }  // namespace Lanternfall::UI

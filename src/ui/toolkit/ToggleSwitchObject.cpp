@@ -17,17 +17,8 @@ void ToggleSwitchObject::Start() {
   toggle = GetComponent<engine::Toggle>();
   engine::Toggle* own = toggle.Get();
   if (!own) return;
-  m_listener = own->onValueChanged().AddListener([self = engine::Handle<ToggleSwitchObject>(this)](bool on) {
-    if (ToggleSwitchObject* s = self.Get()) s->OnValueChanged(on);
-  });
-  m_listening = true;
+  own->onValueChanged().AddListener(this, &ToggleSwitchObject::OnValueChanged);
   OnValueChanged(own->isOn());
-}
-
-void ToggleSwitchObject::OnDestroy() {
-  if (m_listening)
-    if (engine::Toggle* own = toggle.Get()) own->onValueChanged().RemoveListener(m_listener);
-  m_listening = false;
 }
 
 void ToggleSwitchObject::OnValueChanged(bool isOn) {

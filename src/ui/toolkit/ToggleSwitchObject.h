@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/controls/Toggle.h"
@@ -24,11 +23,6 @@ class ToggleSwitchObject : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
-
- private:
-  engine::Event<bool>::Token m_listener = 0;
-  bool m_listening = false;
 };
 
 }  // namespace Lanternfall::UI
