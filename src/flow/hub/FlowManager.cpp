@@ -61,6 +61,8 @@
 #include "ui/dialogs/UIAlertView.h"
 #include "ui/overlays/UILoadingView.h"
 #include "ui/overlays/UIWaittingView.h"
+#include "ui/toolkit/AtlasManager.h"
+#include "ui/toolkit/SpriteAtlasAssetBundleInfo.h"
 
 namespace Lanternfall {
 
@@ -71,10 +73,6 @@ using Vantorel::Kelt::ResourceManagement::AssetBundleManager;
 
 namespace {
 
-FlowManager::AtlasManagerInitializer& AtlasInitializer() {
-  static FlowManager::AtlasManagerInitializer initializer;
-  return initializer;
-}
 FlowManager::UISpriteManagerInitializer& SpriteInitializer() {
   static FlowManager::UISpriteManagerInitializer initializer;
   return initializer;
@@ -140,9 +138,6 @@ void ReadAudioDocument(const char* name, const engine::AssetPtr<engine::TextAsse
 
 }  // namespace
 
-void FlowManager::SetAtlasManagerInitializer(AtlasManagerInitializer initializer) {
-  AtlasInitializer() = std::move(initializer);
-}
 void FlowManager::SetUISpriteManagerInitializer(UISpriteManagerInitializer initializer) {
   SpriteInitializer() = std::move(initializer);
 }
@@ -214,10 +209,11 @@ engine::Routine FlowManager::StartUp() {
   GameResource* resource = GameResource::Instance();
   co_await GameReourceExtensions::TryInitializeBaseRes(resource, false);
 
-  std::function<void(engine::AssetPtr<engine::SettingsAsset>)> onAtlasInfo = [](engine::AssetPtr<engine::SettingsAsset> info) {
-    if (auto& initialize = AtlasInitializer()) initialize(info, &FlowManager::AtlasLoader);
-  };
-  co_await resource->LoadAsset<engine::SettingsAsset>("lnfsprite", "LNFSpriteAtlasInfo", onAtlasInfo);
+  std::function<void(engine::AssetPtr<UI::SpriteAtlasAssetBundleInfo>)> onAtlasInfo =
+      [](engine::AssetPtr<UI::SpriteAtlasAssetBundleInfo> info) {
+        UI::AtlasManager::Instance()->Initialize(info, &FlowManager::AtlasLoader);
+      };
+  co_await resource->LoadAsset<UI::SpriteAtlasAssetBundleInfo>("lnfsprite", "LNFSpriteAtlasInfo", onAtlasInfo);
 
   // The audio documents travel as text assets of the bundle "audio"; the banks
   // need the bus table and the bundle's clips, so they are read with the group.

@@ -20,9 +20,6 @@
 #include "foundation/util/singletons/Singleton.h"
 #include "game/shell/EpisodeInfo.h"
 
-namespace engine {
-class SettingsAsset;
-}
 namespace Kestrix::ClientSDK {
 class NetActionContext;
 }
@@ -42,11 +39,6 @@ class FlowManager : public Framework::Utils::Singleton<FlowManager> {
  public:
   using RetryAction = std::function<void()>;
   using AtlasCallback = std::function<void(std::shared_ptr<engine::SpriteAtlas>)>;
-  // The sprite-atlas table's loader: (assetBundleName, altasName, callback).
-  using AtlasLoaderFunction = std::function<engine::Routine(std::string, std::string, AtlasCallback)>;
-  // The sprite-atlas table's start-up: the bundle info asset and the loader to use.
-  using AtlasManagerInitializer =
-      std::function<void(std::shared_ptr<engine::SettingsAsset> info, AtlasLoaderFunction loader)>;
   // The UI sprite manager's start-up: (bundle name, atlas name).
   using UISpriteManagerInitializer = std::function<void(const std::string&, const std::string&)>;
   // Puts the title screen back to its first state, when GoHome finds it showing.
@@ -62,11 +54,11 @@ class FlowManager : public Framework::Utils::Singleton<FlowManager> {
   static constexpr const char* GameScene = "Game";
 
   // Seams the start routine calls; an unset one is skipped.
-  static void SetAtlasManagerInitializer(AtlasManagerInitializer initializer);
   static void SetUISpriteManagerInitializer(UISpriteManagerInitializer initializer);
   static void SetTitleReset(TitleReset reset);
 
-  // Calls back at once with the atlas of an already loaded bundle; never waits.
+  // The atlas table's loader (installed at start-up): calls back at once with
+  // the atlas of an already loaded bundle, none when it is not there; never waits.
   static engine::Routine AtlasLoader(std::string assetBundleName, std::string altasName, AtlasCallback callback);
 
   // Login.

@@ -27,6 +27,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Log.h"
 #include "engine/gfx/SpriteAtlas.h"
+#include "engine/gfx/SpriteAtlasManager.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/json/JsonValue.h"
@@ -65,6 +66,7 @@
 #include "story/services/StoryServices.h"
 #include "ui/dialogs/UIAlertView.h"
 #include "ui/templates/DialogTemplates.h"
+#include "ui/toolkit/AtlasManager.h"
 
 namespace {
 
@@ -128,12 +130,6 @@ class FlowTest : public flow_test::LiveGameFixture {
     alert = Lanternfall::UI::DialogTemplates::BuildAlertView();
     engine::Object::DontDestroyOnLoad(alert->gameObject());
 
-    FlowManager::SetAtlasManagerInitializer([this](std::shared_ptr<engine::SettingsAsset> info,
-                                                   FlowManager::AtlasLoaderFunction loader) {
-      Mark("atlas");
-      atlasInfo = info != nullptr;
-      atlasLoader = std::move(loader);
-    });
     FlowManager::SetUISpriteManagerInitializer(
         [this](const std::string& bundle, const std::string& atlas) { spriteArgs = bundle + "/" + atlas; });
     FlowManager::SetTitleReset([this] { ++titleResets; });
@@ -147,7 +143,7 @@ class FlowTest : public flow_test::LiveGameFixture {
 
   void TearDown() override {
     LiveGameFixture::TearDown();
-    FlowManager::SetAtlasManagerInitializer(nullptr);
+    engine::SpriteAtlasManager::Reset();
     FlowManager::SetUISpriteManagerInitializer(nullptr);
     FlowManager::SetTitleReset(nullptr);
   }
@@ -196,9 +192,6 @@ class FlowTest : public flow_test::LiveGameFixture {
   Lanternfall::UI::UIAlertView* alert = nullptr;
   FlowManager* hub = nullptr;
   std::vector<std::string> marks;
-  bool atlasInfo = false;
-  std::shared_ptr<engine::SpriteAtlas> loadedAtlas;
-  FlowManager::AtlasLoaderFunction atlasLoader;
   std::string spriteArgs;
   int titleResets = 0;
   bool titleStart = false;
@@ -208,6 +201,7 @@ class FlowTest : public flow_test::LiveGameFixture {
 TEST_F(FlowTest, StartUpLoadsInOrderThenRaisesInitialized) {
   // Each step's effect, noted in the frame it first shows.
   std::vector<std::pair<std::string, std::function<bool()>>> steps = {
+      {"atlas", [] { return Lanternfall::UI::AtlasManager::Instance()->isRegistered(); }},
       {"audio", [] { return !Vantorel::Audio::EngineAudioRuntime::Instance()->banks.empty(); }},
       {"playlists", [] { return Vantorel::Audio::AudioPlayListCollection::Current() != nullptr; }},
       {"bundles", [] { return AssetBundleManager::ReferenceCountOf("items") > 0; }},
@@ -227,15 +221,40 @@ TEST_F(FlowTest, StartUpLoadsInOrderThenRaisesInitialized) {
   }));
   const std::vector<std::string> order = {"atlas", "audio", "playlists", "bundles", "bgos", "sprites", "initialized"};
   EXPECT_EQ(marks, order);
-  EXPECT_TRUE(atlasInfo);
-  // Asked later, as the atlas table does, the loader answers within its first step.
-  ASSERT_TRUE(atlasLoader);
-  hubObject()->StartRoutine(atlasLoader("ui", "Items", [this](std::shared_ptr<engine::SpriteAtlas> atlas) { loadedAtlas = atlas; }));
-  ASSERT_NE(loadedAtlas, nullptr);
   EXPECT_EQ(spriteArgs, "ui/Items");
   for (const char* bundle : {"ui", "common_animations", "items", "gameconfig"})
     EXPECT_GE(AssetBundleManager::ReferenceCountOf(bundle), 1) << bundle;
   EXPECT_EQ(Lanternfall::Stats::sessionCountChoice(), 0);
+}
+
+TEST_F(FlowTest, TheStartUpInstallsTheAtlasTableThatAnswersTheEnginesLateAtlases) {
+  Initialized();
+  auto* atlases = Lanternfall::UI::AtlasManager::Instance();
+  EXPECT_EQ(atlases->spriteAtlasAssetBundleInfo(),
+            (std::map<std::string, std::string>{{"Common", "lnfsprite"}, {"Items", "ui"}}));
+  // Asked through the engine, as a sprite of a late-bound atlas is first
+  // needed: the atlases of the kept start-up bundles come within the request.
+  struct Case {
+    const char* tag;
+    const char* sprite;
+  } cases[] = {{"Items", "item_1001"}, {"Common", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    std::shared_ptr<engine::SpriteAtlas> got;
+    engine::SpriteAtlasManager::RequestAtlas(c.tag, [&](std::shared_ptr<engine::SpriteAtlas> atlas) { got = atlas; });
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->tag(), c.tag);
+    EXPECT_GT(got->spriteCount(), 0);
+    if (c.sprite) {
+      EXPECT_NE(got->GetSprite(c.sprite), nullptr);
+    }
+    EXPECT_EQ(atlases->loadedSpriteAtlas().at(c.tag), got);
+  }
+  int late = 0;
+  engine::SpriteAtlasManager::RequestAtlas("Portraits", [&](std::shared_ptr<engine::SpriteAtlas>) { ++late; });
+  Frame();
+  EXPECT_EQ(late, 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot find the assetBundle include this sprite altas Portraits"));
 }
 
 TEST_F(FlowTest, LoginSendsTheGamesArgumentsAndLoadsThePlayer) {

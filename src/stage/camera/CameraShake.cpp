@@ -1,40 +1,59 @@
 #include "stage/camera/CameraShake.h"
 
-#include <algorithm>
-
+#include "engine/core/CloneMap.h"
 #include "engine/core/Random.h"
-#include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 
 namespace Framework {
 
-void CameraShake::Shake(float s) {
-  if (s <= 0) return;
-  const double end = engine::Time::time() + s;
-  if (m_Shaking) {
-    m_EndTime = std::max(m_EndTime, end);
+CameraShake::CameraShake(const CameraShake& other)
+    : engine::Component(other), camTransform(other.camTransform), cam(other.cam), shakeAmount(other.shakeAmount),
+      decreaseFactor(other.decreaseFactor), camSize(other.camSize) {}
+
+void CameraShake::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(camTransform);
+  map.Remap(cam);
+}
+
+void CameraShake::Init() {
+  if (IsInit) return;
+  if (!camTransform) {
+    camTransform = transform();
+    // Enabled before it knew its transform: the place to return to is where
+    // the transform stands now, not the origin.
+    if (isActiveAndEnabled()) originalPos = camTransform->localPosition();
+  }
+  if (!cam) cam = engine::Camera::main();
+  IsInit = true;
+}
+
+void CameraShake::OnEnable() {
+  if (engine::Transform* t = camTransform.Get()) originalPos = t->localPosition();
+}
+
+void CameraShake::Start() { Init(); }
+
+void CameraShake::Update() {
+  engine::Transform* t = camTransform.Get();
+  if (shake > 0) {
+    if (t) t->SetLocalPosition(originalPos + engine::Vector3{engine::Random::Range(-1.0f, 1.0f) * shakeAmount, 0, 0});
+    shake -= engine::Time::deltaTime() * decreaseFactor;
     return;
   }
-  m_EndTime = end;
-  m_Origin = transform()->localPosition();
-  m_Shaking = true;
-  StartRoutine(ShakeRoutine());
+  shake = 0;
+  if (t) t->SetLocalPosition(originalPos);
+  SetEnabled(false);
 }
 
 void CameraShake::OnDisable() {
-  if (!m_Shaking) return;
-  transform()->SetLocalPosition(m_Origin);
-  m_Shaking = false;
+  if (shake <= 0) return;
+  if (engine::Transform* t = camTransform.Get()) t->SetLocalPosition(originalPos);
 }
 
-engine::Routine CameraShake::ShakeRoutine() {
-  while (engine::Time::time() < m_EndTime) {
-    transform()->SetLocalPosition(m_Origin + engine::Vector3{engine::Random::Range(-magnitude, magnitude),
-                                                             engine::Random::Range(-magnitude, magnitude), 0});
-    co_await engine::NextFrame{};
-  }
-  transform()->SetLocalPosition(m_Origin);
-  m_Shaking = false;
+void CameraShake::Shake(float duration) {
+  Init();
+  shake = duration;
+  SetEnabled(true);
 }
 
 }  // namespace Framework

@@ -1,34 +1,51 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
-#include "engine/routine/Routine.h"
+#include "engine/render/Camera.h"
 
 namespace Framework {
 
-// Shakes the camera it sits on for a while (the screen-shake command): the
-// local position jitters around where it was and returns there at the end.
+// Shakes a camera sideways for a while (the screen-shake command): each frame
+// the transform jumps to a random x offset around where it stood when the
+// component was enabled; when the time is used up it goes back exactly there
+// and the component disables itself.
 class CameraShake : public engine::Component {
  public:
   CameraShake() = default;
-  CameraShake(const CameraShake& other) : engine::Component(other), magnitude(other.magnitude) {}
+  CameraShake(const CameraShake& other);
 
-  // Largest offset along x and y, in world units.
-  float magnitude = 0.1f;
+  // The transform moved; the component's own when not set.
+  engine::Handle<engine::Transform> camTransform;
+  // The main camera when not set; not used otherwise.
+  engine::Handle<engine::Camera> cam;
+  // Remaining shake time, in seconds.
+  float shake = 0;
+  // Largest sideways offset, in world units.
+  float shakeAmount = 0.7f;
+  // Seconds of shake used up per second.
+  float decreaseFactor = 1.0f;
+  float camSize = 0;
+  engine::Vector3 originalPos;
+  bool IsInit = false;
 
-  // A shake asked for during another lengthens it to end `s` seconds from now.
-  void Shake(float s);
-  bool isShaking() const { return m_Shaking; }
+  // Starts a shake, or sets the remaining time of the one running (which
+  // keeps its starting place).
+  void Shake(float duration);
+  bool isShaking() const { return enabled() && shake > 0; }
+
+  void RemapReferences(const engine::CloneMap& map) override;
 
  protected:
-  // The routine dies with the object's deactivation: the camera goes back in place.
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  // Deactivated mid-shake, the camera goes back in place (and keeps the time left).
   void OnDisable() override;
 
  private:
-  engine::Routine ShakeRoutine();
-
-  bool m_Shaking = false;
-  double m_EndTime = 0;
-  engine::Vector3 m_Origin;
+  void Init();
 };
 
 }  // namespace Framework

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/GUI.h"
@@ -206,22 +209,69 @@ TEST_F(AnimatorOverrideTest, NoClipClearsTheEntryAndTurnsTheParallaxOn) {
   EXPECT_TRUE(parallax->enabled());
 }
 
-TEST_F(CameraTest, ShakeJittersAndReturns) {
+TEST_F(CameraTest, ShakeMovesSidewaysWithinItsAmountThenReturnsAndSwitchesOff) {
+  auto* shake = camera->gameObject()->AddComponent<Framework::CameraShake>();
+  const engine::Vector3 origin = camera->transform()->localPosition();
+  Frames(1);
+  EXPECT_EQ(camera->transform()->localPosition(), origin) << "an idle shake leaves the camera where it stood";
+  EXPECT_FALSE(shake->enabled());
+
+  shake->Shake(0.5f);
+  EXPECT_TRUE(shake->enabled());
+  int movedFrames = 0;
+  float largest = 0;
+  for (int i = 0; i < 40 && shake->enabled(); ++i) {
+    Frames(1);
+    const engine::Vector3 p = camera->transform()->localPosition();
+    EXPECT_EQ(p.y, origin.y);
+    EXPECT_EQ(p.z, origin.z);
+    largest = std::max(largest, std::abs(p.x - origin.x));
+    if (p.x != origin.x) ++movedFrames;
+  }
+  EXPECT_LE(largest, 0.7f + 1e-5f);
+  EXPECT_GT(largest, 0.1f) << "defaults: up to 0.7 units";
+  EXPECT_NEAR(movedFrames, 30, 1) << "0.5 s at 60 frames a second";
+  EXPECT_FALSE(shake->enabled());
+  EXPECT_EQ(camera->transform()->localPosition(), origin);
+}
+
+TEST_F(CameraTest, AShakeDuringAShakeSetsTheTimeLeftAndKeepsTheFirstPlace) {
   auto* shake = camera->gameObject()->AddComponent<Framework::CameraShake>();
   const engine::Vector3 origin = camera->transform()->localPosition();
   shake->Shake(0.5f);
-  EXPECT_TRUE(shake->isShaking());
-  bool moved = false;
-  for (int i = 0; i < 20; ++i) {
+  Frames(10);
+  shake->Shake(0.25f);
+  EXPECT_FLOAT_EQ(shake->shake, 0.25f) << "sets, does not add";
+  int frames = 0;
+  while (shake->enabled() && frames < 60) {
     Frames(1);
-    engine::Vector3 p = camera->transform()->localPosition();
-    moved = moved || p.x != origin.x || p.y != origin.y;
-    EXPECT_LE(std::abs(p.x - origin.x), shake->magnitude + 1e-6f);
+    ++frames;
   }
-  EXPECT_TRUE(moved);
-  Seconds(0.5);
-  EXPECT_FALSE(shake->isShaking());
+  EXPECT_NEAR(frames, 16, 1);
   EXPECT_EQ(camera->transform()->localPosition(), origin);
+
+  // Moved while idle (a camera pan): the next shake returns to the new place.
+  camera->transform()->SetLocalPosition({3, 1, -10});
+  shake->Shake(0.1f);
+  Frames(20);
+  EXPECT_EQ(camera->transform()->localPosition(), (engine::Vector3{3, 1, -10}));
+}
+
+TEST_F(CameraTest, ShakeMovesTheTransformItIsGivenAndADeactivationPutsItBack) {
+  engine::GameObject* rig = engine::GameObject::Create("Rig");
+  rig->transform()->SetLocalPosition({1, 2, 3});
+  rig->SetActive(false);
+  auto* shake = rig->AddComponent<Framework::CameraShake>();
+  shake->camTransform = camera->transform();
+  rig->SetActive(true);
+  const engine::Vector3 origin = camera->transform()->localPosition();
+  shake->Shake(1.0f);
+  Frames(5);
+  EXPECT_EQ(rig->transform()->localPosition(), (engine::Vector3{1, 2, 3}));
+  EXPECT_EQ(shake->cam.Get(), camera) << "the main camera when none is set";
+  rig->SetActive(false);
+  EXPECT_EQ(camera->transform()->localPosition(), origin);
+  EXPECT_GT(shake->shake, 0.0f) << "the time left is kept";
 }
 
 }  // namespace
