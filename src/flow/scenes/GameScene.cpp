@@ -22,6 +22,7 @@
 #include "story/scene/TimelinePlayer.h"
 #include "ui/screens/PauseView.h"
 #include "ui/screens/ScreenResources.h"
+#include "ui/toolkit/AdaptCameraScaler.h"
 
 namespace Lanternfall {
 
@@ -39,6 +40,8 @@ void GameScene::BuildGame(engine::Scene&) {
   cameraObject->transform()->SetLocalPosition({0, 0, kMainCameraZ});
   auto* mainCamera = cameraObject->AddComponent<engine::Camera>();
   mainCamera->SetMain(true);
+  // The standard picture covers the screen whatever its shape.
+  cameraObject->AddComponent<UI::AdaptCameraScaler>();
   auto* blur = cameraObject->AddComponent<engine::BlurEffect>();
   blur->SetEnabled(false);
   blur->set_blurSize(0);

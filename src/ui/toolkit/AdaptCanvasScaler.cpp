@@ -1,11 +1,19 @@
 #include "ui/toolkit/AdaptCanvasScaler.h"
 
 #include "engine/core/CloneMap.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "ui/toolkit/ScreenFit.h"
 
 namespace Lanternfall::UI {
 
 void AdaptCanvasScaler::RemapReferences(const engine::CloneMap& map) { map.Remap(scaler); }
+
+AdaptCanvasScaler* AdaptCanvasScaler::AddTo(engine::Canvas& canvas) {
+  engine::GameObject* object = canvas.gameObject();
+  if (!object->GetComponent<engine::CanvasScaler>()) object->AddComponent<engine::CanvasScaler>();
+  return object->AddComponent<AdaptCanvasScaler>();
+}
 
 void AdaptCanvasScaler::OnEnable() {
   if (!scaler) scaler = GetComponent<engine::CanvasScaler>();

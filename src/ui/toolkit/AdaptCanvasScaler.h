@@ -4,6 +4,10 @@
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/core/UIBehaviour.h"
 
+namespace engine {
+class Canvas;
+}
+
 namespace Lanternfall::UI {
 
 // Scales a canvas so that it is exactly the minimum size in one dimension and
@@ -15,6 +19,9 @@ class AdaptCanvasScaler : public engine::UIBehaviour {
   void RemapReferences(const engine::CloneMap& map) override;
 
   void Adapt(int width, int height);
+  // Gives a root canvas its scaler and this fit: the game's canvases are laid
+  // out for the minimum size and grow with larger screens.
+  static AdaptCanvasScaler* AddTo(engine::Canvas& canvas);
 
   engine::Handle<engine::CanvasScaler> scaler;
   engine::Vector2 minCanvasSize{1136, 640};
