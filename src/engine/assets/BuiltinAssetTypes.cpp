@@ -13,6 +13,8 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteAtlas.h"
 #include "engine/gfx/Texture.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -189,6 +191,37 @@ const bool meshTypes = [] {
        }}};
   AddSortingFields(fields, "MeshRenderer");
   ComponentTypeRegistry::Register<MeshRenderer>("MeshRenderer", std::move(fields));
+  return true;
+}();
+
+const bool particleTypes = [] {
+  ComponentTypeRegistry::Register<ParticleSystem>(
+      "ParticleSystem",
+      {{"startSize",
+        [](ParticleSystem& p, const JsonValue& v, const AssetDecodeContext& c) {
+          p.set_startSize(static_cast<float>(AssetJson::Number(v, "ParticleSystem startSize", c)));
+        }},
+       {"startSpeed", [](ParticleSystem& p, const JsonValue& v, const AssetDecodeContext& c) {
+          p.set_startSpeed(static_cast<float>(AssetJson::Number(v, "ParticleSystem startSpeed", c)));
+        }}});
+  ComponentTypeRegistry::Register<ParticleSystemRenderer>(
+      "ParticleSystemRenderer",
+      {{"renderMode",
+        [](ParticleSystemRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
+          static const char* const names[] = {"Billboard", "Stretch", "HorizontalBillboard", "VerticalBillboard",
+                                              "Mesh"};
+          const std::string& name = AssetJson::String(v, "ParticleSystemRenderer renderMode", c);
+          for (int i = 0; i < 5; ++i)
+            if (name == names[i]) return r.set_renderMode(static_cast<ParticleSystemRenderMode>(i));
+          c.Fail("ParticleSystemRenderer renderMode \"" + name + "\" is not a render mode");
+        }},
+       {"lengthScale",
+        [](ParticleSystemRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
+          r.set_lengthScale(static_cast<float>(AssetJson::Number(v, "ParticleSystemRenderer lengthScale", c)));
+        }},
+       {"velocityScale", [](ParticleSystemRenderer& r, const JsonValue& v, const AssetDecodeContext& c) {
+          r.set_velocityScale(static_cast<float>(AssetJson::Number(v, "ParticleSystemRenderer velocityScale", c)));
+        }}});
   return true;
 }();
 

@@ -245,7 +245,7 @@ void SdlRenderer::Collect(Camera& camera, int width, int height,
                      : shader.Tint(MaterialPropertyBlock(), r->propertyBlock());
     Color32 color = Color32::FromColor(Multiply(r->color(), tint));
     const auto& tex = sprite->texture();
-    Vector2 size = sprite->size();
+    Vector2 size = r->size();
     Vector2 pivot = sprite->pivot();
     float x0 = -pivot.x * size.x, x1 = (1.0f - pivot.x) * size.x;
     float y0 = -pivot.y * size.y, y1 = (1.0f - pivot.y) * size.y;

@@ -29,4 +29,9 @@ const bool registered = [] {
 
 }  // namespace
 
+Vector2 SpriteRenderer::size() const {
+  if (m_sizeSet) return m_size;
+  return m_sprite ? m_sprite->size() : Vector2{};
+}
+
 }  // namespace engine

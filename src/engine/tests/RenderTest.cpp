@@ -177,6 +177,24 @@ TEST_F(RenderTest, PaintersOrderBySortingLayerOrderAndDistance) {
   SortingLayers::Set({});
 }
 
+TEST_F(RenderTest, ASetSizeStretchesTheSpriteAroundItsPivot) {
+  MakeCamera(kH);
+  // 1 x 1 units of its own, stretched to 4 x 2: 40 x 20 pixels around the centre.
+  SpriteRenderer* r = AddSprite("Stretched", {255, 0, 0, 255}, {0, 0, 0});
+  r->set_size({4, 2});
+  auto frame = Frame();
+  const Color32 red{255, 0, 0, 255};
+  const struct {
+    int x, y;
+    bool inside;
+  } points[] = {{13, 24, true}, {51, 24, true}, {32, 15, true}, {32, 33, true},
+                {10, 24, false}, {54, 24, false}, {32, 12, false}, {32, 36, false}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(frame->GetPixel(p.x, p.y) == red, p.inside);
+  }
+}
+
 TEST_F(RenderTest, CullingMaskLeavesLayerOut) {
   Camera* camera = MakeCamera(kH);
   camera->set_cullingMask(~(1 << 9));

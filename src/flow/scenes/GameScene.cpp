@@ -23,6 +23,7 @@
 #include "story/scene/TimelinePlayer.h"
 #include "ui/screens/PauseView.h"
 #include "ui/screens/ScreenResources.h"
+#include "ui/toolkit/AdaptCameraScaler.h"
 
 namespace Lanternfall {
 
@@ -45,6 +46,8 @@ void GameScene::BuildGame(engine::Scene&) {
   // the background's blur.
   mainCamera->set_cullingMask(mainCamera->cullingMask() & ~(1 << Framework::StageLayers::Character()) &
                               ~(1 << Framework::StageLayers::RenderTexture()));
+  // The standard picture covers the screen whatever its shape.
+  cameraObject->AddComponent<UI::AdaptCameraScaler>();
   auto* blur = cameraObject->AddComponent<engine::BlurEffect>();
   blur->SetEnabled(false);
   blur->set_blurSize(0);

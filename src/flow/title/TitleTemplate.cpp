@@ -12,6 +12,7 @@
 #include "localization/manager/LocalizableString.h"
 #include "ui/helpers/LocalizedLabel.h"
 #include "ui/templates/ScreenTemplates.h"
+#include "ui/toolkit/AdaptCanvasScaler.h"
 
 namespace Lanternfall {
 
@@ -23,6 +24,7 @@ GameOpening* TitleTemplate::Build() {
   engine::Canvas* canvas = UIFactory::CreateCanvas("GameOpeningCanvas", 0);
   engine::GameObject* root = canvas->gameObject();
   root->SetActive(false);
+  UI::AdaptCanvasScaler::AddTo(*canvas);
   engine::Image* area = UIFactory::CreateImage("TapArea", canvas->transform(), {100, 100}, {0.06f, 0.08f, 0.14f, 1});
   area->rectTransform()->SetAnchors({0, 0}, {1, 1});
   area->rectTransform()->SetSizeDelta({0, 0});

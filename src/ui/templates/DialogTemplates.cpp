@@ -20,6 +20,7 @@
 #include "ui/overlays/UIWaittingView.h"
 #include "ui/popups/UIPopUp.h"
 #include "ui/screens/EndEpisodeView.h"
+#include "ui/toolkit/AdaptCanvasScaler.h"
 
 namespace Lanternfall::UI {
 
@@ -42,6 +43,7 @@ const engine::Color kPanelColor{0.15f, 0.15f, 0.2f, 0.95f};
 // A root canvas with a full-screen blocker and the panel; answers the panel.
 Transform* DialogRoot(const std::string& name, int sortingOrder, GameObject*& root) {
   engine::Canvas* canvas = UIFactory::CreateCanvas(name, sortingOrder);
+  AdaptCanvasScaler::AddTo(*canvas);
   root = canvas->gameObject();
   UIFactory::CreateStretched("Blocker", canvas->transform())->gameObject()->AddComponent<engine::EmptyGraphic>();
   return UIFactory::CreateImage("Panel", canvas->transform(), kPanelSize, kPanelColor)->transform();

@@ -25,6 +25,7 @@
 #include "ui/screens/MenuView.h"
 #include "ui/screens/PauseView.h"
 #include "ui/screens/VideoPlayer.h"
+#include "ui/toolkit/AdaptCanvasScaler.h"
 
 namespace Lanternfall::UI {
 
@@ -58,6 +59,7 @@ void Localized(Button* button, const char* id) {
 GameObject* InactiveCanvas(const std::string& name, int sortingOrder) {
   engine::Canvas* canvas = UIFactory::CreateCanvas(name, sortingOrder);
   canvas->gameObject()->SetActive(false);
+  AdaptCanvasScaler::AddTo(*canvas);
   return canvas->gameObject();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/Screen.h"
 #include "engine/tests/TestSupport.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/core/RectTransform.h"
@@ -37,6 +38,7 @@ class SafeAreaTest : public ::testing::Test {
     return area;
   }
 
+  const int screenWidth = engine::Screen::width(), screenHeight = engine::Screen::height();
   engine::test::TempDir dir;
   engine::Engine engine;
   engine::Canvas* canvas = engine::UIFactory::CreateCanvas("Canvas");
@@ -77,6 +79,36 @@ TEST_F(SafeAreaTest, AFoundRowStretchesTheRectangleAndASecondAddReplacesTheFirst
   EXPECT_EQ(rect->pivot(), (engine::Vector2{0.5f, 0.5f}));
   EXPECT_EQ(rect->offsetMin(), (engine::Vector2{10, 40}));
   EXPECT_EQ(rect->offsetMax(), (engine::Vector2{-20, -30}));
+}
+
+TEST_F(SafeAreaTest, TheTableIsReadWhenTheAreaWakesOrIsForcedOnly) {
+  Model("iPhoneXS");
+  engine::test::LogCapture log;
+  engine::RectTransform* rect = engine::UIFactory::CreateRect("Area", canvas->transform(), {300, 200});
+  rect->SetAnchors({0.25f, 0.25f}, {0.75f, 0.75f});
+  rect->SetPivot({0, 1});
+  rect->SetOffsetMin({5, 5});
+  rect->SetOffsetMax({-5, -5});
+  auto* area = rect->gameObject()->AddComponent<SafeArea>();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Device Model   iPhoneXS"));
+  // No row: zero offsets, pivot and anchors as they were.
+  EXPECT_EQ(rect->offsetMin(), (engine::Vector2{0, 0}));
+  EXPECT_EQ(rect->offsetMax(), (engine::Vector2{0, 0}));
+  EXPECT_EQ(rect->anchorMin(), (engine::Vector2{0.25f, 0.25f}));
+  EXPECT_EQ(rect->pivot(), (engine::Vector2{0, 1}));
+
+  SafeArea::Add("iPhoneXS", 0, {48, 48, 0, 0}, {2436, 1125});
+  engine.Tick();
+  EXPECT_EQ(rect->offsetMin(), (engine::Vector2{0, 0}));  // a row added later waits for ForceUpdate
+  area->ForceUpdate();
+  EXPECT_EQ(rect->offsetMin(), (engine::Vector2{48, 0}));
+  EXPECT_EQ(rect->offsetMax(), (engine::Vector2{-48, 0}));
+  // Laid out on the screen-wide canvas, the area keeps 48 units clear of each side.
+  engine::Screen::SetResolution(1200, 600);
+  engine::Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(rect->rect().width, 1200 - 96);
+  EXPECT_FLOAT_EQ(rect->rect().height, 600);
+  engine::Screen::SetResolution(screenWidth, screenHeight);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "DialogTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "ui/config/UIAlertConfig.h"
 #include "ui/config/UIConfirmConfig.h"
@@ -70,6 +71,26 @@ TEST_F(ViewTest, AlertButtonRunsTheActionThenClosesWhenItAutoCloses) {
     UIAlertView::Hide();
     EXPECT_FALSE(alert->action) << "closing drops the action";
   }
+}
+
+TEST_F(ViewTest, DialogsKeepTheirDesignSizeAndGrowWithLargerScreens) {
+  const int width = engine::Screen::width(), height = engine::Screen::height();
+  auto* canvas = alert->GetComponent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  const struct {
+    int width, height;
+    float scale;
+  } screens[] = {{1136, 640, 1}, {2272, 1280, 2}, {1280, 2272, 1280.0f / 1136}, {3408, 1280, 2}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    engine::Screen::SetResolution(screen.width, screen.height);
+    UIAlertView::Show("Saved", engine::TextAnchor::MiddleCenter, std::nullopt, nullptr, true);
+    h.Step();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), screen.scale);
+    EXPECT_EQ(h.Click("UIAlertView/Panel/Button"), Tap::Tapped);
+    EXPECT_FALSE(h.IsActive("UIAlertView"));
+  }
+  engine::Screen::SetResolution(width, height);
 }
 
 TEST_F(ViewTest, EnergyLabelHasOneSignAndTheMagnitude) {
