@@ -17,6 +17,9 @@ struct JsonArena::Block {
 
 JsonArena::JsonArena(size_t firstBlock) : nextBlock_(std::max<size_t>(firstBlock, 256)) {}
 
+JsonArena::JsonArena(char* room, size_t roomSize, size_t nextBlock)
+    : next_(room), end_(room + roomSize), nextBlock_(std::max<size_t>(nextBlock, 256)) {}
+
 JsonArena::~JsonArena() {
   for (Block* b = blocks_; b;) {
     Block* previous = b->previous;

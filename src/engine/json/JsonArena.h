@@ -15,6 +15,9 @@ class JsonArena : public std::enable_shared_from_this<JsonArena> {
  public:
   // The first block holds firstBlock bytes; later ones double, up to a cap.
   explicit JsonArena(size_t firstBlock = 1024);
+  // The first pieces go into room the caller keeps (and that outlives the
+  // arena); blocks after it start at nextBlock bytes.
+  JsonArena(char* room, size_t roomSize, size_t nextBlock);
   ~JsonArena();
   JsonArena(const JsonArena&) = delete;
   JsonArena& operator=(const JsonArena&) = delete;
@@ -41,6 +44,15 @@ class JsonArena : public std::enable_shared_from_this<JsonArena> {
   char* end_ = nullptr;
   Block* blocks_ = nullptr;
   size_t nextBlock_;
+};
+
+// An arena with its first block inside it: one allocation for a small parse.
+class JsonInlineArena : public JsonArena {
+ public:
+  explicit JsonInlineArena(size_t nextBlock) : JsonArena(room_, sizeof(room_), nextBlock) {}
+
+ private:
+  alignas(16) char room_[512];
 };
 
 }  // namespace engine::json

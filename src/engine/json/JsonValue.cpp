@@ -392,7 +392,7 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
 // ---- parsing and writing ----
 
 JsonValue JsonValue::ReadValue(JsonTokenReader& reader, size_t arenaSize) {
-  auto arena = std::make_shared<JsonArena>(arenaSize);
+  std::shared_ptr<JsonArena> arena = std::make_shared<JsonInlineArena>(arenaSize);
   Builder::Rep rep;
   {
     Builder builder(reader, *arena);
