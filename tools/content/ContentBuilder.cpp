@@ -132,7 +132,7 @@ class Builder {
   }
 
   std::string Payload(const JsonValue& asset, const std::string& where) {
-    if (const JsonValue* file = asset.Find("file")) return ReadFile(content_ / file->AsString());
+    if (const JsonValue* file = asset.Find("file")) return ReadFile(content_ / file->AsString().str());
     if (const JsonValue* json = asset.Find("json")) return json->ToString(false);
     const JsonValue& generate = Need(asset, "generate", where);
     const std::string kind = Text(generate, "kind", where);

@@ -25,7 +25,7 @@ const JsonValue& AssetJson::Required(const JsonValue& object, std::string_view k
   return *v;
 }
 
-const std::string& AssetJson::String(const JsonValue& v, std::string_view what, const AssetDecodeContext& c) {
+std::string AssetJson::String(const JsonValue& v, std::string_view what, const AssetDecodeContext& c) {
   if (!v.IsString()) c.Fail(std::string(what) + " is not a text");
   return v.AsString();
 }

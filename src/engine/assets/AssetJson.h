@@ -20,7 +20,7 @@ class AssetJson {
   static const json::JsonValue* Optional(const json::JsonValue& object, std::string_view key);
   static const json::JsonValue& Required(const json::JsonValue& object, std::string_view key,
                                          const AssetDecodeContext& c);
-  static const std::string& String(const json::JsonValue& v, std::string_view what, const AssetDecodeContext& c);
+  static std::string String(const json::JsonValue& v, std::string_view what, const AssetDecodeContext& c);
   static double Number(const json::JsonValue& v, std::string_view what, const AssetDecodeContext& c);
   static int Int(const json::JsonValue& v, std::string_view what, const AssetDecodeContext& c);
   static bool Bool(const json::JsonValue& v, std::string_view what, const AssetDecodeContext& c);

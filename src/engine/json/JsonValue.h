@@ -1,39 +1,51 @@
 #pragma once
 // Ordered JSON tree. Objects keep their members in insertion order (the order
 // in which they are written); numbers keep the kind they were made with.
+//
+// A parsed tree keeps its keys, strings and containers in one arena that its
+// containers share: a container taken out of the tree (moved or copied) keeps
+// the arena alive, and a string taken out gets its own copy, so no view of
+// a tree ever outlives the text it shows.
 #include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
-#include <vector>
+
+#include "engine/json/JsonSpan.h"
+#include "engine/json/JsonText.h"
 
 namespace engine::json {
 
 class JsonTextWriter;
 class JsonTokenReader;
 
-enum class JsonValueKind { Null, Boolean, Integer, Float, Double, String, Array, Object };
+enum class JsonValueKind : uint8_t { Null, Boolean, Integer, Float, Double, String, Array, Object };
 
 struct JsonMember;
 
 class JsonValue {
  public:
-  JsonValue();  // null
-  JsonValue(std::nullptr_t);
-  JsonValue(bool value);
+  struct Container;  // defined where it is used
+
+  JsonValue() noexcept {}  // null
+  JsonValue(std::nullptr_t) noexcept {}
+  JsonValue(bool value) noexcept : kind_(JsonValueKind::Boolean) { u_.b = value; }
   // Any integer type, as 64 bits.
   template <std::integral T>
     requires(!std::same_as<T, bool>)
-  JsonValue(T value) : JsonValue(IntegerTag{}, static_cast<int64_t>(value)) {}
-  JsonValue(float value);
-  JsonValue(double value);
-  JsonValue(std::string value);
+  JsonValue(T value) noexcept : kind_(JsonValueKind::Integer) {
+    u_.i = static_cast<int64_t>(value);
+  }
+  JsonValue(float value) noexcept : kind_(JsonValueKind::Float) { u_.f = value; }
+  JsonValue(double value) noexcept : kind_(JsonValueKind::Double) { u_.d = value; }
+  JsonValue(const std::string& value) : JsonValue(std::string_view(value)) {}
   JsonValue(std::string_view value);
-  JsonValue(const char* value);
-  ~JsonValue();
+  JsonValue(const char* value) : JsonValue(std::string_view(value)) {}
+  ~JsonValue() {
+    if (text_ == Text::Owned || kind_ == JsonValueKind::Array || kind_ == JsonValueKind::Object) Release();
+  }
   JsonValue(const JsonValue& other);
   JsonValue(JsonValue&& other) noexcept;
   JsonValue& operator=(const JsonValue& other);
@@ -63,27 +75,34 @@ class JsonValue {
   // Integer, Float or Double.
   bool IsNumber() const;
   // An Integer whose digits do not fit in 64 bits (AsInt64 is then 0).
-  bool IsOversizedInteger() const { return kind_ == JsonValueKind::Integer && oversized_; }
+  bool IsOversizedInteger() const { return kind_ == JsonValueKind::Integer && text_ != Text::None; }
 
   // Plain values; a value of another kind gives false, 0 or the empty text.
-  bool AsBool() const;
-  int64_t AsInt64() const;
+  bool AsBool() const { return kind_ == JsonValueKind::Boolean && u_.b; }
+  int64_t AsInt64() const { return kind_ == JsonValueKind::Integer && text_ == Text::None ? u_.i : 0; }
   // Integer, Float or Double converted.
   double AsDouble() const;
   float AsFloat() const;
-  // String: its text; an oversized Integer: its digits.
-  const std::string& AsString() const;
+  // String: its text; an oversized Integer: its digits. A view that lasts
+  // while this value is neither changed, moved nor destroyed.
+  JsonText AsString() const {
+    switch (text_) {
+      case Text::None: return {};
+      case Text::Inline: return JsonText(u_.in, inlineSize_);
+      default: return JsonText(u_.t.data, u_.t.size);
+    }
+  }
 
   // Arrays and objects: the number of elements or members; others 0.
   size_t Size() const;
 
   // Arrays.
-  const std::vector<JsonValue>& Items() const;
+  JsonSpan<JsonValue> Items() const;
   JsonValue& Append(JsonValue value);
   const JsonValue& At(size_t index) const { return Items().at(index); }
 
   // Objects. Set replaces the value of an existing key in its place.
-  const std::vector<JsonMember>& Members() const;
+  JsonSpan<JsonMember> Members() const;
   const JsonValue* Find(std::string_view key) const;
   JsonValue* Find(std::string_view key);
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
@@ -94,31 +113,54 @@ class JsonValue {
   bool operator==(const JsonValue& other) const;
 
  private:
-  struct Container;
   struct Builder;
-  struct IntegerTag {};
-  JsonValue(IntegerTag, int64_t value);
-  void MakeContainer(JsonValueKind kind);
+  friend struct JsonMember;
+  // Where a String's (or an oversized Integer's) text lies: in the value
+  // itself, in a block the value owns, or in the arena of the container
+  // the value lies in (only while it lies there).
+  enum class Text : uint8_t { None, Inline, Owned, Arena };
+  static constexpr size_t kInline = 16;
+  struct RelocateTag {};
+
+  // Takes other's content as it is (views included): only for moves of a
+  // value between places of containers that share one arena.
+  JsonValue(RelocateTag, JsonValue& other) noexcept : kind_(other.kind_), text_(other.text_), inlineSize_(other.inlineSize_), u_(other.u_) {
+    other.kind_ = JsonValueKind::Null;
+    other.text_ = Text::None;
+  }
+  static JsonValue ReadValue(JsonTokenReader& reader, size_t arenaSize);
+  template <class T>
+  static T* Grow(Container& c);
   size_t IndexOf(std::string_view key) const;
-  // Appends without looking for the key.
-  JsonValue& AddMember(std::string key, JsonValue value);
+  void Release() noexcept;
+  void SetText(std::string_view text);
+  Container* Box() const { return u_.c; }
+  void MakeContainer(JsonValueKind kind);
 
   JsonValueKind kind_ = JsonValueKind::Null;
-  bool oversized_ = false;
-  union {
+  Text text_ = Text::None;
+  uint8_t inlineSize_ = 0;
+  union Payload {
     bool b;
     int64_t i;
     float f;
     double d;
-  } number_{};
-  std::string text_;
-  std::unique_ptr<Container> container_;
+    Container* c;
+    struct {
+      const char* data;
+      size_t size;
+    } t;
+    char in[kInline];
+  } u_{};
 };
 
 struct JsonMember {
-  std::string name;
+  // The key lies in the arena or key store of the object holding the member.
+  JsonText name;
   JsonValue value;
-  bool operator==(const JsonMember& other) const = default;
+  bool operator==(const JsonMember& other) const {
+    return std::string_view(name) == std::string_view(other.name) && value == other.value;
+  }
 };
 
 }  // namespace engine::json

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/json/JsonTextWriter.h"
@@ -153,6 +154,85 @@ TEST(JsonValueTest, WrongKindAccessIsHarmless) {
   EXPECT_THROW(s.Append(1), std::logic_error);
   EXPECT_THROW(s.Set("a", 1), std::logic_error);
   EXPECT_THROW(JsonValue::OversizedInteger("12a"), std::invalid_argument);
+}
+
+
+// Keys and strings of a parsed tree lie in memory the tree shares among its
+// containers. Whatever is taken out of the tree must still read right once
+// the tree and the text are gone (AddressSanitizer sees any dangling view).
+TEST(JsonValueTest, ValuesTakenOutOutliveTheTreeAndTheText) {
+  const std::string longText = "a string well past the length kept inside a value";
+  const std::string source = R"({"keep":{"long key past sixteen bytes":")" + longText +
+                             R"(","n":[1,{"deep":")" + longText + R"("}]},"s":")" + longText + R"("})";
+  const std::string keptText = R"({"long key past sixteen bytes":")" + longText + R"(","n":[1,{"deep":")" + longText +
+                               R"("}]})";
+  struct Case {
+    const char* name;
+    JsonValue (*take)(JsonValue& tree);
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"moved container", [](JsonValue& t) { return std::move(*t.Find("keep")); }, keptText},
+      {"copied container", [](JsonValue& t) { return JsonValue(*t.Find("keep")); }, keptText},
+      {"moved string", [](JsonValue& t) { return std::move(*t.Find("s")); }, "\"" + longText + "\""},
+      {"copied string", [](JsonValue& t) { return JsonValue(*t.Find("s")); }, "\"" + longText + "\""},
+      {"moved grandchild",
+       [](JsonValue& t) {
+         JsonValue keep = std::move(*t.Find("keep"));
+         return JsonValue(keep.Find("n")->At(1));
+       },
+       R"({"deep":")" + longText + R"("})"},
+      {"assigned over its parent",
+       [](JsonValue& t) {
+         JsonValue all = std::move(t);
+         all = std::move(*all.Find("keep"));
+         return all;
+       },
+       keptText},
+  };
+  for (const Case& c : cases) {
+    auto text = std::make_unique<std::string>(source);
+    auto tree = std::make_unique<JsonValue>(JsonValue::Parse(*text));
+    JsonValue taken = c.take(*tree);
+    text.reset();
+    tree.reset();
+    EXPECT_EQ(taken.ToString(), c.expected) << c.name;
+  }
+}
+
+// A parsed object or array changed in place: its old keys and strings stay
+// right when its values move out of the parse's memory to grow.
+TEST(JsonValueTest, ParsedContainersChangeInPlace) {
+  const std::string longText(40, 'x');
+  JsonValue tree = JsonValue::Parse(R"({"a":")" + longText + R"(","list":[")" + longText + R"("],"b":2})");
+  for (int i = 0; i < 40; ++i) tree.Set("added key number " + std::to_string(i), i);
+  JsonValue* list = tree.Find("list");
+  for (int i = 0; i < 10; ++i) list->Append(longText + std::to_string(i));
+  EXPECT_TRUE(tree.Remove("b"));
+  EXPECT_EQ(tree.Find("a")->AsString(), longText);
+  EXPECT_EQ(tree.Find("list")->At(0).AsString(), longText);
+  EXPECT_EQ(tree.Find("list")->At(10).AsString(), longText + "9");
+  EXPECT_EQ(tree.Find("added key number 39")->AsInt64(), 39);
+  EXPECT_EQ(tree.Members()[1].name, "list");
+  EXPECT_EQ(tree.Members()[2].name, "added key number 0");
+  EXPECT_EQ(tree.Size(), 42u);
+  JsonValue again = JsonValue::Parse(tree.ToString());
+  EXPECT_EQ(again, tree);
+}
+
+TEST(JsonValueTest, ReadTreeOutlivesItsReader) {
+  auto text = std::make_unique<std::string>(R"([{"name":"a text of more than sixteen bytes"},"tail"])");
+  JsonValue tree;
+  {
+    JsonTokenReader r(*text);
+    ASSERT_TRUE(r.Read());
+    tree = JsonValue::Read(r);
+  }
+  text.reset();
+  // Kept as a std::string, the text is a copy.
+  std::string name = tree.At(0).Find("name")->AsString();
+  EXPECT_EQ(name, "a text of more than sixteen bytes");
+  EXPECT_EQ("<" + tree.At(1).AsString() + ">", "<tail>");
 }
 
 }  // namespace

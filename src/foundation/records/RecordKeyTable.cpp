@@ -4,16 +4,17 @@ namespace Kestrix::BaseGame {
 
 RecordKeyTable::RecordKeyTable() : RecordKeyTable(std::vector<std::string_view>{}) {}
 
-RecordKeyTable::RecordKeyTable(const std::vector<std::string_view>& keys) {
+RecordKeyTable::RecordKeyTable(const std::vector<std::string_view>& keys, const std::vector<bool>& everyVersion) {
   // At most half full: probes stay short.
   size_t capacity = 8;
   while (capacity < 2 * (keys.size() + 3)) capacity *= 2;
   slots_.resize(capacity);
   mask_ = static_cast<uint32_t>(capacity - 1);
-  Add("s_t", {KeyKind::ClassType, 0});
-  Add("s_v", {KeyKind::Version, 0});
-  Add("_id", {KeyKind::Id, 0});
-  for (size_t i = 0; i < keys.size(); ++i) Add(keys[i], {KeyKind::Member, static_cast<uint32_t>(i)});
+  Add("s_t", {KeyKind::ClassType, false, 0});
+  Add("s_v", {KeyKind::Version, false, 0});
+  Add("_id", {KeyKind::Id, false, 0});
+  for (size_t i = 0; i < keys.size(); ++i)
+    Add(keys[i], {KeyKind::Member, i < everyVersion.size() && everyVersion[i], static_cast<uint32_t>(i)});
 }
 
 const RecordKeyTable& RecordKeyTable::ReservedOnly() {

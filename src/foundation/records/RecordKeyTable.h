@@ -17,14 +17,18 @@ class RecordKeyTable {
   enum class KeyKind : uint8_t { Unknown, ClassType, Version, Id, Member };
   struct Hit {
     KeyKind kind = KeyKind::Unknown;
+    // Member: records of every class version have it, so the reader need
+    // not ask the member's descriptor.
+    bool everyVersion = false;
     // Member: the member's place in the class's member order.
     uint32_t member = 0;
   };
 
   RecordKeyTable();
-  // keys[i] is the JSON key of member i. A member key equal to a reserved
-  // one is never reached (the reserved meaning comes first), as before.
-  explicit RecordKeyTable(const std::vector<std::string_view>& keys);
+  // keys[i] is the JSON key of member i; everyVersion[i], when given, tells
+  // whether records of every class version have it. A member key equal to a
+  // reserved one is never reached (the reserved meaning comes first), as before.
+  explicit RecordKeyTable(const std::vector<std::string_view>& keys, const std::vector<bool>& everyVersion = {});
 
   // Inline: every key of every record read comes through here.
   Hit Find(std::string_view key) const {

@@ -206,7 +206,7 @@ class RecordTextReader {
         continue;
       }
       const GameDataClassField* field = &current->FieldAt(hit.member);
-      if (!field->DataFieldAttribute->IsAvailalbe(version)) {
+      if (!hit.everyVersion && !field->DataFieldAttribute->IsAvailalbe(version)) {
         SkipReadField();
         if (record) field->Accessor->Reset(*record);
         continue;
@@ -572,14 +572,15 @@ bool SerializableDataLibrary::SerializeToJsonStringAuto(const SerializableDataBa
   return true;
 }
 
-bool SerializableDataLibrary::SerializeFromJsonString(const Nullable<std::string>& text, std::type_index declaredType,
+bool SerializableDataLibrary::SerializeFromJsonString(JsonTextInput input, std::type_index declaredType,
                                                       std::shared_ptr<SerializableDataBase>& record,
                                                       const JsonSerializeOptions* options) const {
   record.reset();
-  if (!text || text->empty()) return true;
+  const std::string_view text = input.Text();
+  if (text.empty()) return true;
   const GameDataClassHierarchy* declared = GetDataClassHierarchyByType(declaredType);
   if (!declared) throw SerializableDataException("can't get data class hierarchy for type: " + TypeName(declaredType));
-  RecordTextReader reader(*this, OptionsOrDefault(options), *text);
+  RecordTextReader reader(*this, OptionsOrDefault(options), text);
   try {
     if (!reader.ReadFirst()) return true;
     auto read = reader.ReadRecord(*declared);

@@ -116,8 +116,13 @@ void SerializableDataLibrary::LoadGameDataType(const std::shared_ptr<const Class
   entry->IsRecord = true;
   LoadGameDataFields(*entry, *declaration);
   std::vector<std::string_view> keys;
-  for (const auto& [key, field] : entry->ClassFields) keys.push_back(key);
-  entry->KeyTable = RecordKeyTable(keys);
+  std::vector<bool> everyVersion;
+  for (const auto& [key, field] : entry->ClassFields) {
+    keys.push_back(key);
+    const auto& attribute = *field.DataFieldAttribute;
+    everyVersion.push_back(attribute.FromVersion() <= 1 && attribute.DeprecatedVersion() == 0);
+  }
+  entry->KeyTable = RecordKeyTable(keys, everyVersion);
   LoadUpgradeDelegates(*entry, *declaration);
   AddHierachyType(std::move(entry), declaration->QualifiedName());
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -85,15 +86,33 @@ class SerializableDataLibrary {
     return SerializeToJsonStringAuto(static_cast<const SerializableDataBase*>(nullptr), text, options);
   }
 
+  // The text a record is read from, taken as a view so that the caller's
+  // text is not copied; it must outlive the call. None (an empty Nullable or
+  // a null pointer) reads as empty text does.
+  class JsonTextInput {
+   public:
+    JsonTextInput() = default;
+    JsonTextInput(std::nullopt_t) {}
+    JsonTextInput(const Nullable<std::string>& text) {
+      if (text) text_ = *text;
+    }
+    JsonTextInput(const std::string& text) : text_(text) {}
+    JsonTextInput(std::string_view text) : text_(text) {}
+    JsonTextInput(const char* text) : text_(text ? std::string_view(text) : std::string_view()) {}
+    std::string_view Text() const { return text_; }
+
+   private:
+    std::string_view text_;
+  };
+
   // Reads a record of the declared class (or a class derived from it named by
   // "s_t"). Empty or none text gives true and null. Throws SerializableDataException.
-  bool SerializeFromJsonString(const Nullable<std::string>& text, std::type_index declaredType,
+  bool SerializeFromJsonString(JsonTextInput text, std::type_index declaredType,
                                std::shared_ptr<SerializableDataBase>& record,
                                const JsonSerializeOptions* options = nullptr) const;
   // Null when the record read is not a T.
   template <class T>
-  std::shared_ptr<T> SerializeFromJsonString(const Nullable<std::string>& text,
-                                             const JsonSerializeOptions* options = nullptr) const {
+  std::shared_ptr<T> SerializeFromJsonString(JsonTextInput text, const JsonSerializeOptions* options = nullptr) const {
     std::shared_ptr<SerializableDataBase> record;
     SerializeFromJsonString(text, typeid(T), record, options);
     return std::dynamic_pointer_cast<T>(record);

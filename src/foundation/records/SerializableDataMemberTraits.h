@@ -198,6 +198,10 @@ struct ElementTraits<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<Seri
   static AccessResult Take(std::shared_ptr<R>& out, std::shared_ptr<SerializableDataBase>& p) {
     if constexpr (std::is_same_v<std::remove_const_t<R>, SerializableDataBase>) {
       out = std::move(p);
+    } else if (p && typeid(*p) == typeid(R)) {
+      // Exactly the declared class, as most records are: no search of the
+      // class tree needed.
+      out = std::static_pointer_cast<R>(std::move(p));
     } else {
       auto typed = std::dynamic_pointer_cast<R>(std::move(p));
       if (!typed) return AccessResult::WrongType;

@@ -130,6 +130,42 @@ TEST_F(RecordJsonReadTest, RecordsThatReadAsNone) {
   EXPECT_EQ(record, nullptr);
 }
 
+// The text is read where it lies: a view into a larger buffer reads only
+// its own bytes, whatever follows them, and a null pointer is no text.
+TEST_F(RecordJsonReadTest, TextIsReadInPlaceFromAnyForm) {
+  const std::string buffer = R"({"n":7,"next":{"n":8}}{"n":9})";
+  const std::string_view first(buffer.data(), buffer.find('}') + 2);
+  struct Case {
+    const char* name;
+    SerializableDataLibrary::JsonTextInput input;
+    int n;  // 0: none
+  };
+  const std::string copy(first);
+  const Nullable<std::string> held = copy;
+  const Case cases[] = {
+      {"view into a buffer", first, 7},
+      {"std::string", copy, 7},
+      {"Nullable", held, 7},
+      {"none Nullable", Nullable<std::string>(), 0},
+      {"null pointer", static_cast<const char*>(nullptr), 0},
+      {"literal", R"({"n":9})", 9},
+  };
+  for (const Case& c : cases) {
+    std::shared_ptr<SerializableDataBase> record;
+    EXPECT_TRUE(lib.SerializeFromJsonString(c.input, typeid(rt::Small), record)) << c.name;
+    auto small = std::dynamic_pointer_cast<rt::Small>(record);
+    EXPECT_EQ(small ? small->n : 0, c.n) << c.name;
+    if (c.n == 7) {
+      ASSERT_NE(small->next, nullptr) << c.name;
+      EXPECT_EQ(small->next->n, 8) << c.name;
+    }
+  }
+  // The rest of the buffer is more text after the record.
+  std::shared_ptr<SerializableDataBase> record;
+  EXPECT_THROW(lib.SerializeFromJsonString(std::string_view(buffer), typeid(rt::Small), record),
+               SerializableDataException);
+}
+
 TEST_F(RecordJsonReadTest, ReservedKeysAndClassNames) {
   auto episode = Read<rt::SwitchEpisode>(R"({"_id":{"$oid":["x"]},"season":1})");
   ASSERT_NE(episode, nullptr);
