@@ -89,7 +89,7 @@ TEST(ClientFaultsEndToEndTest, TwoProfilesOnOneClientEachReceiveAndClaimTheirOwn
     sent.push_back(s.Send(PlayerMessageCategory::ReferralCode, PlayerMessageTypes::ReferralCodeCounting,
                           {{ItemIdConst::InviteCode, 1}}));
   }
-  ASSERT_TRUE(s.FramesUntil([&] { return s.http->Count("ProcessMessageAction") == 6 && s.Idle(); }, 400));
+  ASSERT_TRUE(s.FramesUntil([&] { return s.http->Count("ProcessMessageAction") == 6 && s.Idle(); }));
   EXPECT_EQ(InvitedFriends(s), 3);
 
   // A second profile on the same client: its own mail starts at index 0 again.
@@ -102,7 +102,7 @@ TEST(ClientFaultsEndToEndTest, TwoProfilesOnOneClientEachReceiveAndClaimTheirOwn
                         {{ItemIdConst::InviteCode, 1}});
   ASSERT_EQ(mail->msgIndex, 0);
   ASSERT_EQ(counted->msgIndex, 0);
-  ASSERT_TRUE(s.FramesUntil([&] { return s.http->Count("ProcessMessageAction") == 8 && s.Idle(); }, 400))
+  ASSERT_TRUE(s.FramesUntil([&] { return s.http->Count("ProcessMessageAction") == 8 && s.Idle(); }))
       << "the second profile's mail was never pulled";
   EXPECT_TRUE(s.ServerClaimed(mail->msgId));
   EXPECT_TRUE(s.ServerClaimed(counted->msgId));
@@ -115,7 +115,7 @@ TEST(ClientFaultsEndToEndTest, TwoProfilesOnOneClientEachReceiveAndClaimTheirOwn
   ASSERT_FALSE(testing::Test::HasFatalFailure());
   ASSERT_EQ(s.ProfileId(), first);
   auto later = s.Mail({{ItemIdConst::EnergyFree, 2}});
-  ASSERT_TRUE(s.FramesUntil([&] { return s.http->Count("ProcessMessageAction") == 9 && s.Idle(); }, 400));
+  ASSERT_TRUE(s.FramesUntil([&] { return s.http->Count("ProcessMessageAction") == 9 && s.Idle(); }));
   EXPECT_TRUE(s.ServerClaimed(later->msgId));
   s.Seconds(3);
   EXPECT_EQ(s.http->Count("ProcessMessageAction"), 9u) << "nothing claimed twice";
