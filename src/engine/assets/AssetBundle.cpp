@@ -1,8 +1,5 @@
 #include "engine/assets/AssetBundle.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/assets/AssetBundleCreateRequest.h"
 #include "engine/assets/AssetBundleException.h"
 #include "engine/assets/AssetBundleRequest.h"
@@ -35,7 +32,7 @@ AssetBundle::~AssetBundle() { WaitForBackground(); }
 
 void AssetBundle::WaitForBackground() {
   for (const auto& [assetName, background] : background_)
-    while (!background.job->isDone()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    background.job->Wait();
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<BundleSource> source) {
@@ -116,7 +113,7 @@ const std::vector<AssetView>* AssetBundle::LoadViews(const std::string& assetNam
   if (auto it = background_.find(assetName); it != background_.end()) {
     // Asked for now while a worker decodes it: one decode, one object.
     const Background running = it->second;
-    while (!running.job->isDone()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    running.job->Wait();
     return &Settle(assetName, running);
   }
 

@@ -11,21 +11,13 @@
 #include "engine/routine/RoutineHost.h"
 #include "engine/worker/WorkerPool.h"
 
-namespace {
-
-void WaitFor(const engine::WorkerJob& job) {
-  while (!job.isDone()) std::this_thread::yield();
-}
-
-}  // namespace
-
 TEST(WorkerPool, ErrorsAreCarriedBack) {
   engine::WorkerPool pool(2);
   int value = 0;
   auto ok = pool.Submit([&] { value = 42; });
   auto failing = pool.Submit([] { throw std::runtime_error("disk full"); });
-  WaitFor(*ok);
-  WaitFor(*failing);
+  ok->Wait();
+  failing->Wait();
   EXPECT_EQ(value, 42);  // the release/acquire pair makes the write visible
   EXPECT_EQ(ok->error(), nullptr);
   ASSERT_NE(failing->error(), nullptr);
@@ -54,7 +46,7 @@ TEST(WorkerPool, RoutineWaitsForAJob) {
   runtime.Tick();
   EXPECT_EQ(steps, (std::vector<std::string>{"waiting"}));
   release = true;
-  WaitFor(*job);
+  job->Wait();
   runtime.Tick();
   EXPECT_EQ(steps, (std::vector<std::string>{"waiting", "done"}));
 }

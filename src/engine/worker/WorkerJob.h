@@ -13,6 +13,8 @@ class WorkerJob : public CustomWait {
  public:
   // Everything the job wrote is visible once this answers true.
   bool isDone() const { return done_.load(std::memory_order_acquire); }
+  // Blocks the calling thread until the job has ended (never from the job itself).
+  void Wait() const { done_.wait(false, std::memory_order_acquire); }
   // Null while running or when the job ended normally.
   std::exception_ptr error() const { return isDone() ? error_ : nullptr; }
   bool keepWaiting() override { return !isDone(); }

@@ -52,6 +52,7 @@ void WorkerPool::Run() {
     }
     task.work = nullptr;  // what the job held is released before it reads as done
     task.job->done_.store(true, std::memory_order_release);
+    task.job->done_.notify_all();
     {
       std::lock_guard<std::mutex> lock(mutex);
       --running;
