@@ -33,6 +33,7 @@
 #include "resources/game/GameReourceExtensions.h"
 #include "server/GameServer.h"
 #include "story/services/StoryServices.h"
+#include "flow/tests/FreshProcessState.h"
 
 namespace flow_test {
 
@@ -87,17 +88,7 @@ class LiveGameFixture : public ::testing::Test {
     engine::Log::SetEnabled(true);
   }
 
-  static void ResetStatics() {
-    Vantorel::Kelt::ResourceManagement::AssetBundleManager::ResetState();
-    Lanternfall::GameReourceExtensions::isInited = false;
-    Lanternfall::GameGlobalConfigManager::Instance().SetCurrentConfig(nullptr);
-    Lanternfall::Data::DataCenter::DeleteInstance();
-    Lanternfall::Data::FacadeServices::Reset();
-    Framework::StoryServices::Reset();
-    Framework::LocalizationManager::Reset();
-    Lanternfall::Player::SetHost(nullptr);
-    Vantorel::Audio::AudioPlayListCollection::SetCurrent(nullptr);
-  }
+  static void ResetStatics() { ResetProcessState(); }
 
   // Run after each frame.
   virtual void AfterFrame() {}
