@@ -24,6 +24,7 @@
 #include "game/shell/IPlayerShellHost.h"
 #include "game/shell/Player.h"
 #include "localization/manager/LocalizationManager.h"
+#include "platform/services/vantservices/PlatformHelper.h"
 #include "stage/services/StageView.h"
 #include "stage/services/StoryStage.h"
 #include "story/graph/Node.h"
@@ -77,11 +78,11 @@ class LanguageSource final : public Data::ILanguageSource {
   std::string currentLanguage() const override { return Framework::LocalizationManager::currentLanguage(); }
 };
 
-// Until the platform services exist: no browser to open, and the device's own id.
+// No browser to open yet; the device id is the services library's.
 class PlatformStandIn final : public Data::IPlatformServices {
  public:
   void OpenURL(const std::string& url) override { engine::Log::Warning("OpenURL: no browser on this device: " + url); }
-  std::string ServicesDeviceId() override { return engine::DeviceInfo::deviceId(); }
+  std::string ServicesDeviceId() override { return VantServices::PlatformHelper::getDeviceId()->getUtf8(); }
 };
 
 class ServerAddressEnvironment final : public Kestrix::ClientSDK::IClientServiceEnvironment {

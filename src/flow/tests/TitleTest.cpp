@@ -34,8 +34,8 @@
 #include "platform/analytics/Pollex.h"
 #include "platform/analytics/PollexLocal.h"
 #include "platform/kits/AdvertKitStandIn.h"
+#include "platform/kits/VantServicesKitStandIn.h"
 #include "platform/purchase/IAP.h"
-#include "platform/services/VantServicesUtility.h"
 #include "story/graph/Node.h"
 #include "story/graph/Story.h"
 #include "ui/backkey/AndroidEscapeManager.h"
@@ -75,7 +75,7 @@ class TitleTest : public flow_test::LiveGameFixture {
     Lanternfall::UI::SafeArea::Clear();
     Lanternfall::Platform::AdvertKitStandIn::Reset();
     Lanternfall::Platform::ClientTrackerExtensions::Reset();
-    Lanternfall::Platform::VantServicesUtility::Instance().Reset();
+    Lanternfall::Platform::VantServicesKitStandIn::Reset();
     Lanternfall::Platform::PollexLocal::Instance().Reset();
     Lanternfall::Platform::Pollex::Instance().Reset();
   }
@@ -223,7 +223,7 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
   EXPECT_EQ(Count("Device Id <redacted>"), 1u);
   EXPECT_EQ(Count("test-device-7f3a"), 0u);
   std::vector<std::string> events;
-  for (const auto& e : Lanternfall::Platform::VantServicesUtility::Instance().queuedEvents()) events.push_back(e.name);
+  for (const auto& e : Lanternfall::Platform::VantServicesKitStandIn::pushedEvents()) events.push_back(e.name);
   EXPECT_EQ(events, (std::vector<std::string>{"loadingtimestart", "loadingtimesfinish"}));
   ASSERT_EQ(Lanternfall::Platform::PollexLocal::Instance().events().size(), 1u);
   EXPECT_EQ(Lanternfall::Platform::PollexLocal::Instance().events()[0].name, "Loading");

@@ -12,6 +12,7 @@
 #include "engine/ui/testing/ScreenHarness.h"
 #include "platform/analytics/Pollex.h"
 #include "platform/kits/AdvertKitStandIn.h"
+#include "platform/kits/VantServicesKitStandIn.h"
 #include "platform/purchase/AdsManager.h"
 #include "platform/purchase/IAP.h"
 #include "platform/services/AdvertisingIdentifier.h"
@@ -34,7 +35,7 @@ class PlatformStandInsTest : public ::testing::Test {
   ~PlatformStandInsTest() override {
     AdvertKitStandIn::Reset();
     DeepLinkManager::Reset();
-    VantServicesUtility::Instance().Reset();
+    VantServicesKitStandIn::Reset();
     Pollex::Instance().Reset();
     MyReferralCode::SetReferralCode(std::nullopt);
   }
@@ -90,7 +91,7 @@ TEST_F(PlatformStandInsTest, CustomEventsAreDroppedBeforeTheAnalyticsStartAndQue
   auto& keeper = VantServicesUtility::Instance();
   keeper.SendEventCustom("early", engine::json::JsonValue::MakeObject());
   EXPECT_TRUE(keeper.queuedEvents().empty());
-  EXPECT_EQ(Lines("state Invaild"), 1);
+  EXPECT_EQ(Lines("state : Invaild"), 1);
 
   Pollex::Instance().Initialize("app-id");
   EXPECT_EQ(keeper.state(), VantServicesUtility::State::Initialized);
