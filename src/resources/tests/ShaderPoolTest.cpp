@@ -9,7 +9,9 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleException.h"
 #include "engine/assets/AssetBundleWriter.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderVariantCollection.h"
 #include "engine/tests/TestSupport.h"
@@ -173,6 +175,22 @@ TEST(ShaderAssets, RefusesBadEntries) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResourceCheckComponent, OnLoadedPlacesACopyOfTheTemplate) {
+  engine::Engine runtime;
+  engine::test::LogCapture log;
+  auto* check = engine::GameObject::Create("check")->AddComponent<Lanternfall::GameResourceTest>();
+  engine::GameObject* prefab = engine::GameObject::CreateTemplate("Loaded");
+  check->OnLoaded(prefab);
+  int copies = 0;
+  for (auto* t : engine::Object::FindObjectsOfType<engine::Transform>()) copies += t->gameObject()->name() == "Loaded(Clone)";
+  EXPECT_EQ(copies, 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "OnLoaded"));
 }
 
 }  // namespace
