@@ -283,7 +283,15 @@ TEST_F(TitleTest, FirstLoginTrackerGoesOncePerProfileAndOnlyWithAnIdentifier) {
     ASSERT_FALSE(ProfileId().empty());
     EXPECT_EQ(TrackersAfterwards("marketing_id", before + c.trackers) - before, c.trackers);
     EXPECT_EQ(engine::PlayerPrefs::HasKey(key), c.trackers == 1);
-    if (c.trackers) EXPECT_EQ(engine::PlayerPrefs::GetString(key), "38400000-8cf0-11bd-b23e-10b96e40000d");
+    if (c.trackers) {
+      EXPECT_EQ(engine::PlayerPrefs::GetString(key), "38400000-8cf0-11bd-b23e-10b96e40000d");
+      const auto taken = server->Service().Trackers();
+      ASSERT_FALSE(taken.empty());
+      EXPECT_EQ(engine::json::JsonValue::Parse(taken.back().tracker),
+                engine::json::JsonValue::Parse(R"({"name":"marketing_id","content":{"s_t":"FirstLoginTrackerContent",)"
+                                               R"("acq_marketing_id":"38400000-8cf0-11bd-b23e-10b96e40000d"}})"));
+      EXPECT_EQ(taken.back().profileId, ProfileId());
+    }
     engine::PlayerPrefs::DeleteKey(key);
   }
 }
