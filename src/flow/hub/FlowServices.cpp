@@ -16,6 +16,7 @@
 #include "game/facade/DataCenter.h"
 #include "game/facade/DeviceIdHelper.h"
 #include "game/facade/FacadeServices.h"
+#include "platform/analytics/TrackerServices.h"
 #include "game/facade/IAudioView.h"
 #include "game/facade/IGameFlow.h"
 #include "game/facade/IPlatformServices.h"
@@ -164,6 +165,7 @@ void FlowServices::Install(FlowManager& hub) {
   facades.audio = audio;
   if (!facades.language) facades.language = std::make_shared<LanguageSource>();
   if (!facades.platform) facades.platform = std::make_shared<PlatformStandIn>();
+  Platform::TrackerServices::Install();
 
   auto& story = Framework::StoryServices::Current();
   story.flow = SharedFlow();

@@ -11,6 +11,7 @@
 #include "flow/start/GameStart.h"
 #include "flow/title/GameOpening.h"
 #include "flow/title/TitleTemplate.h"
+#include "platform/analytics/AppsFlyerManager.h"
 #include "ui/templates/DialogTemplates.h"
 #include "ui/templates/ScreenTemplates.h"
 
@@ -37,6 +38,8 @@ void BuildStartScene(const std::shared_ptr<engine::net::IHttpClient>& http) {
   UI::DialogTemplates::BuildLoadingView();
   UI::DialogTemplates::BuildWaittingView();
   UI::DialogTemplates::BuildEndEpisodeView();
+  // No attribution service here: no developer key to set.
+  engine::GameObject::Create("AppsFlyerManager")->AddComponent<Platform::AppsFlyerManager>();
   UI::LogoPlayer* logo = UI::ScreenTemplates::BuildLogo();
   engine::GameObject* start = engine::GameObject::Create("GameStart");
   start->AddComponent<GameStart>()->logoPlayer = logo;

@@ -19,6 +19,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Log.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/json/JsonValue.h"
 #include "engine/time/Time.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/InputSwitch.h"
@@ -30,7 +31,6 @@
 #include "flow/title/GameOpening.h"
 #include "game/facade/RemoteManager.h"
 #include "game/shell/GameGlobalConfigManager.h"
-#include "platform/analytics/ClientTrackerExtensions.h"
 #include "platform/analytics/Pollex.h"
 #include "platform/analytics/PollexLocal.h"
 #include "platform/kits/AdvertKitStandIn.h"
@@ -74,7 +74,6 @@ class TitleTest : public flow_test::LiveGameFixture {
   static void ResetPlatform() {
     Lanternfall::UI::SafeArea::Clear();
     Lanternfall::Platform::AdvertKitStandIn::Reset();
-    Lanternfall::Platform::ClientTrackerExtensions::Reset();
     Lanternfall::Platform::VantServicesKitStandIn::Reset();
     Lanternfall::Platform::PollexLocal::Instance().Reset();
     Lanternfall::Platform::Pollex::Instance().Reset();
@@ -131,10 +130,21 @@ class TitleTest : public flow_test::LiveGameFixture {
     for (const auto& line : log.lines()) n += line.message == message;
     return n;
   }
+  // The trackers of that name the game server took.
   size_t Trackers(const std::string& name) {
     size_t n = 0;
-    for (const auto& sent : Lanternfall::Platform::ClientTrackerExtensions::sent()) n += sent.tracker == name;
+    for (const auto& taken : server->Service().Trackers()) {
+      const auto tracker = engine::json::JsonValue::Parse(taken.tracker);
+      const auto* named = tracker.Find("name");
+      n += named && named->AsString() == name;
+    }
     return n;
+  }
+  // Steps until the server took that many, then a while longer to see no more come.
+  size_t TrackersAfterwards(const std::string& name, size_t count) {
+    FramesUntil([&] { return Trackers(name) >= count; });
+    Seconds(3);
+    return Trackers(name);
   }
 
   engine::test::TempDir facts;
@@ -243,7 +253,7 @@ TEST_F(TitleTest, OnlyTheFirstTapCountsAndTheEpisodeLoadsFiveSecondsLater) {
   EXPECT_NEAR(engine::Time::time() - tapped, 5.0, 3 * kFrameSeconds);
   ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetSceneByName(FlowManager::EpisodeLoadScene) != nullptr; }));
   EXPECT_EQ(Lines("FlowManager:LoadEpisode"), 1u);
-  EXPECT_EQ(Trackers("game_start"), 1u);
+  EXPECT_EQ(TrackersAfterwards("game_start", 1), 1u);
   EXPECT_EQ(Count("errorCode:"), 0u) << "the early-bird action went through" << LogTail();
   EXPECT_EQ(Lanternfall::Platform::Pollex::Instance().state(), Lanternfall::Platform::Pollex::State::GameStart);
   const auto& level = FlowManager::Instance()->currentLevel();
@@ -260,7 +270,7 @@ TEST_F(TitleTest, FirstLoginTrackerGoesOncePerProfileAndOnlyWithAnIdentifier) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.facts);
     DeviceFacts(c.facts);
-    Lanternfall::Platform::ClientTrackerExtensions::Reset();
+    const size_t before = Trackers("marketing_id");
     GameOpening* title = nullptr;
     if (!Title()) UpToTheTitle();
     ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
@@ -271,9 +281,17 @@ TEST_F(TitleTest, FirstLoginTrackerGoesOncePerProfileAndOnlyWithAnIdentifier) {
     Seconds(0.2);
     const std::string key = std::string(GameOpening::FirstLoginKeyPrefix) + ProfileId();
     ASSERT_FALSE(ProfileId().empty());
-    EXPECT_EQ(Trackers("marketing_id"), c.trackers);
+    EXPECT_EQ(TrackersAfterwards("marketing_id", before + c.trackers) - before, c.trackers);
     EXPECT_EQ(engine::PlayerPrefs::HasKey(key), c.trackers == 1);
-    if (c.trackers) EXPECT_EQ(engine::PlayerPrefs::GetString(key), "38400000-8cf0-11bd-b23e-10b96e40000d");
+    if (c.trackers) {
+      EXPECT_EQ(engine::PlayerPrefs::GetString(key), "38400000-8cf0-11bd-b23e-10b96e40000d");
+      const auto taken = server->Service().Trackers();
+      ASSERT_FALSE(taken.empty());
+      EXPECT_EQ(engine::json::JsonValue::Parse(taken.back().tracker),
+                engine::json::JsonValue::Parse(R"({"name":"marketing_id","content":{"s_t":"FirstLoginTrackerContent",)"
+                                               R"("acq_marketing_id":"38400000-8cf0-11bd-b23e-10b96e40000d"}})"));
+      EXPECT_EQ(taken.back().profileId, ProfileId());
+    }
     engine::PlayerPrefs::DeleteKey(key);
   }
 }
