@@ -34,8 +34,12 @@
 #include "platform/analytics/Pollex.h"
 #include "platform/analytics/PollexLocal.h"
 #include "platform/kits/AdvertKitStandIn.h"
+#include "platform/kits/DeepLinkKitStandIn.h"
 #include "platform/kits/VantServicesKitStandIn.h"
 #include "platform/purchase/IAP.h"
+#include "platform/services/VantServicesUtility.h"
+#include "platform/social/MyReferralCode.h"
+#include "server/ServerRecords.h"
 #include "story/graph/Node.h"
 #include "story/graph/Story.h"
 #include "ui/backkey/AndroidEscapeManager.h"
@@ -77,6 +81,8 @@ class TitleTest : public flow_test::LiveGameFixture {
     Lanternfall::Platform::VantServicesKitStandIn::Reset();
     Lanternfall::Platform::PollexLocal::Instance().Reset();
     Lanternfall::Platform::Pollex::Instance().Reset();
+    Lanternfall::Platform::MyReferralCode::SetReferralCode(std::nullopt);
+    Lanternfall::Platform::DeepLinkKitStandIn::Reset();
   }
 
   // The settings name the host; here the server runs on a loopback port of its own.
@@ -216,14 +222,24 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
     atLogin = Bar();
   });
   EXPECT_EQ(harness->Click(kTapArea), Tap::Blocked) << "no taps before the set-up is done";
-  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  // The set-up's one server request fetches the player's own referral code; it ends with that answer.
+  std::optional<double> setUp;
+  float atSetUp = 0;
+  ASSERT_TRUE(FramesUntil([&] {
+    if (!setUp && Lanternfall::Platform::MyReferralCode::ReferralCode()) {
+      setUp = engine::Time::time();
+      atSetUp = Bar();
+    }
+    return Ready();
+  })) << LogTail();
   ASSERT_TRUE(login.has_value());
+  ASSERT_TRUE(setUp.has_value());
   EXPECT_LT(atLogin, 0.1f);
-  EXPECT_NEAR(engine::Time::time() - *login, (1 - atLogin) * 5, 2 * kFrameSeconds);
+  EXPECT_NEAR(engine::Time::time() - *setUp, (1 - atSetUp) * 5, 2 * kFrameSeconds);
   EXPECT_FALSE(Title()->loadingBar->gameObject()->activeSelf());
   EXPECT_FALSE(Title()->loading->activeSelf());
   // The loading time runs from the bar's start to the end of the set-up.
-  EXPECT_NEAR(engine::PlayerPrefs::GetFloat(GameOpening::LastLoadingTime), *login - start, 2 * kFrameSeconds);
+  EXPECT_NEAR(engine::PlayerPrefs::GetFloat(GameOpening::LastLoadingTime), *setUp - start, 2 * kFrameSeconds);
   EXPECT_GT(engine::PlayerPrefs::GetFloat(GameOpening::LastLoadingTime), 0.0f);
 
   // The post-login set-up started the platform services, the device id kept out of the log.
@@ -234,7 +250,15 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
   EXPECT_EQ(Count("test-device-7f3a"), 0u);
   std::vector<std::string> events;
   for (const auto& e : Lanternfall::Platform::VantServicesKitStandIn::pushedEvents()) events.push_back(e.name);
-  EXPECT_EQ(events, (std::vector<std::string>{"loadingtimestart", "loadingtimesfinish"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"loadingtimestart", "refercode", "loadingtimesfinish"}));
+  // The player's own code came from the server before the deep link was asked for with it.
+  const auto code = server->Service().Profile(ProfileId())->referralCode;
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(Lanternfall::Platform::MyReferralCode::ReferralCode(), code);
+  EXPECT_EQ(engine::PlayerPrefs::GetString(ProfileId() + "_rc"), *code);
+  ASSERT_EQ(Lanternfall::Platform::DeepLinkKitStandIn::requestCount(), 1);
+  EXPECT_EQ(Lanternfall::Platform::DeepLinkKitStandIn::lastRequest().customParameters,
+            (Lanternfall::Platform::DeepLinkKitStandIn::Parameters{{"uid", *code}}));
   ASSERT_EQ(Lanternfall::Platform::PollexLocal::Instance().events().size(), 1u);
   EXPECT_EQ(Lanternfall::Platform::PollexLocal::Instance().events()[0].name, "Loading");
 }
