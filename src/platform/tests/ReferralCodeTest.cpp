@@ -16,6 +16,7 @@
 #include "game/data/PlayerAlbumProxy.h"
 #include "game/tests/LoopbackGameSession.h"
 #include "localization/manager/LocalizationManager.h"
+#include "platform/kits/VantServicesKitStandIn.h"
 #include "platform/services/VantServicesUtility.h"
 #include "platform/social/MyReferralCode.h"
 #include "platform/social/ReferralCodeClientExtensions.h"
@@ -53,11 +54,13 @@ std::string FailureOf(const std::shared_future<T>& task) {
 class ReferralCodeTest : public ::testing::Test {
  public:
   ReferralCodeTest() {
-    VantServicesUtility::Instance().Initialize("app", "Full", 0);
+    // Sessions stay pending, so the events wait in the keeper's queue.
+    VantServicesKitStandIn::SetAutoOpenSessions(false);
+    VantServicesUtility::Instance().Initialize("app", VantServicesUtility::GameVersion::Full, 0);
     MyReferralCode::SetReferralCode(std::nullopt);
   }
   ~ReferralCodeTest() override {
-    VantServicesUtility::Instance().Reset();
+    VantServicesKitStandIn::Reset();
     MyReferralCode::SetReferralCode(std::nullopt);
   }
 
