@@ -13,11 +13,11 @@ namespace Lanternfall::App {
 
 // What a headless run puts in place of the story's views that wait for a
 // person: the run's name is typed into the game's name box (the default one
-// when the game refuses it), the energy shop tells the run it is out of energy (it ends
-// there instead of offering the line again for ever), and where the game has
-// no secret-scene view, a stand-in takes the secret scene when the affinity
-// earned it and the main story otherwise. Kept in place at every frame, so
-// the flow hub installing its own views later changes nothing.
+// when the game refuses it), the energy shop tells the run it is out of
+// energy (it ends there instead of offering the line again for ever), and a
+// stand-in of the secret-scene choice, put in place before the flow hub
+// offers the game's own, takes the secret scene when the affinity earned it
+// and the main story otherwise. Kept in place at every frame.
 class HeadlessServices {
  public:
   HeadlessServices(engine::Engine& engine, EventPrinter& printer, const std::string& name);
