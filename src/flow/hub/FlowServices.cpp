@@ -33,11 +33,14 @@
 #include "story/services/StoryServices.h"
 #include "story/text/DialogBoxTemplates.h"
 #include "ui/errors/ErrorHandler.h"
+#include "ui/names/StoryNameEntryView.h"
 #include "ui/overlays/UILoadingOverlay.h"
 #include "ui/popups/PopUpViews.h"
 #include "ui/screens/ScreenFlow.h"
 #include "ui/screens/StoryEndEpisodeView.h"
 #include "ui/screens/StoryPauseButton.h"
+#include "ui/secretscene/StorySecretSceneView.h"
+#include "ui/templates/NameTemplates.h"
 
 namespace Lanternfall {
 
@@ -181,6 +184,11 @@ void FlowServices::Install(FlowManager& hub) {
   story.ensureEventSystem = &EnsureEventSystem;
   if (!story.pauseView) story.pauseView = std::make_shared<UI::StoryPauseButton>();
   if (!story.endEpisodeView) story.endEpisodeView = std::make_shared<UI::StoryEndEpisodeView>();
+  // A host that put its own name box or secret-scene choice in place keeps it.
+  if (!story.nameEntryView) story.nameEntryView = std::make_shared<UI::StoryNameEntryView>();
+  if (!story.secretSceneView) story.secretSceneView = std::make_shared<UI::StorySecretSceneView>();
+  // The name box's refusals and the chapter list's hints; it lasts the whole run.
+  UI::NameTemplates::EnsureHintView();
   UI::ScreenFlow::Install(std::make_shared<HubScreenFlow>());
 
   ClientService::SetErrorHandler(SharedAlert());
