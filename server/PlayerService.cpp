@@ -39,6 +39,7 @@
 #include "foundation/redirect/TargetServer.h"
 #include "foundation/redirect/TargetServerResponse.h"
 #include "foundation/redirect/TargetServerResponseStatus.h"
+#include "foundation/tracking/Track.h"
 #include "server/ConfigDocument.h"
 #if LNF_SERVER_WITH_GAME
 #include "game/replayactionhandlers/CheatActionHandler.h"
@@ -573,6 +574,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
     const bool failedBefore = profile->session->failed;
     ServerJournalEntry entry;
     std::vector<std::shared_ptr<ActionResponse>> responses;
+    std::vector<size_t> trackerPlaces;
     for (const auto& item : items) {
       auto response = std::make_shared<ActionResponse>();
       try {
@@ -602,6 +604,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
             if (auto code = faults->TakeItemFault(name)) Refuse(*code, "Injected fault");
           if (!found) Refuse(Code(CoreActionExceptionCode::UnknownActionType), "The server has no answer for " + name);
           response->Result = (*found)(call);
+          if (dynamic_cast<Track*>(&action)) trackerPlaces.push_back(responses.size());
         }
       } catch (const BaseActionException& e) {
         response->ErrorCode = e.Code();
@@ -645,10 +648,34 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
       if (!responses.empty()) responses.front()->NotificationFlags |= notifications;
     }
     answer = Reply(std::move(responses));
+    if (!trackerPlaces.empty()) KeepTrackers(body, trackerPlaces, *profile->profileId);
   }
   ApplyAfterBatch(afterBatch);
   store.DropIdle(IdleTime(), options.maxLoadedProfiles);
   return answer;
+}
+
+void PlayerService::KeepTrackers(const std::string& body, const std::vector<size_t>& places,
+                                 const std::string& profileId) {
+  // The content's class is the client's: only the body holds all of it.
+  engine::json::JsonValue tree;
+  try {
+    tree = engine::json::JsonValue::Parse(body);
+  } catch (const std::exception&) {
+    return;
+  }
+  const engine::json::JsonValue* actions = tree.IsObject() ? tree.Find("actions") : nullptr;
+  if (!actions || !actions->IsArray() || options.trackerWindow == 0) return;
+  std::lock_guard lock(trackerMutex);
+  for (size_t place : places) {
+    if (place >= actions->Size()) continue;
+    const auto& entry = actions->Items()[place];
+    const auto* action = entry.IsObject() ? entry.Find("action") : nullptr;
+    const auto* tracker = action && action->IsObject() ? action->Find("tracker") : nullptr;
+    if (!tracker) continue;
+    if (trackers.size() >= options.trackerWindow) trackers.pop_front();
+    trackers.push_back({profileId, tracker->ToString(false)});
+  }
 }
 
 // ---------------------------------------------------------------------------

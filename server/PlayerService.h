@@ -6,6 +6,7 @@
 // profile it works on, and checks its signature and session before it reads
 // the body.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,12 @@
 #include "server/TrapLog.h"
 
 namespace LnF::Server {
+
+// A tracker as the client wrote it: the "tracker" of a Track action.
+struct ReceivedTracker {
+  std::string profileId;
+  std::string tracker;  // JSON text
+};
 
 struct RequestHeaders {
   std::string sessionId;   // "s-sid"
@@ -81,6 +88,11 @@ class PlayerService {
   std::optional<std::string> ProfileIdOfDevice(int32_t platform, const std::string& deviceId);
   // The latest traps, oldest first.
   std::vector<std::string> Traps() const { return traps.Window(); }
+  // The latest trackers taken, oldest first.
+  std::vector<ReceivedTracker> Trackers() const {
+    std::lock_guard lock(trackerMutex);
+    return {trackers.begin(), trackers.end()};
+  }
   // Profiles whose records are in memory now.
   size_t LoadedProfiles() const { return store.LoadedCount(); }
   const std::vector<std::string>& StoreProblems() const { return store.Problems(); }
@@ -117,6 +129,8 @@ class PlayerService {
   void ApplyAfterBatch(const ProfileChanges& changes);
   // The journal's batches run again over the profile before them.
   void ReplayJournal(ServerProfileRecord& profile, const std::vector<std::string>& entries) const;
+  // Keeps the trackers of the batch's items at these places as the body has them.
+  void KeepTrackers(const std::string& body, const std::vector<size_t>& places, const std::string& profileId);
   std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> RunHandler(LiveSession& live,
                                                                      const Kestrix::BaseGame::ActionItem& item) const;
   std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> Replay(ActionCall& call, const ActionAnswer* answer,
@@ -137,6 +151,8 @@ class PlayerService {
   mutable std::mutex shopMutex;
   int64_t shopRev = 0;
   std::shared_ptr<Kestrix::BaseGame::KestrixShopData> shop;
+  mutable std::mutex trackerMutex;
+  std::deque<ReceivedTracker> trackers;
 };
 
 }  // namespace LnF::Server

@@ -50,6 +50,8 @@ struct ServerOptions {
   size_t trapBurst = 40;
   size_t trapFileBytes = 4 * 1024 * 1024;  // then "traps.jsonl" rolls over to "traps.1.jsonl"
   size_t trapWindow = 100;                 // the latest ones kept in memory
+  // The latest trackers (Track actions) received, kept in memory.
+  size_t trackerWindow = 100;
 
   // Profiles not used for this long leave memory, and the least recently used
   // ones past maxLoadedProfiles; the next request reads them back.

@@ -1,10 +1,12 @@
 #include "app/autoplay/HeadlessServices.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/device/Log.h"
 #include "engine/routine/MainThread.h"
-#include "story/services/NameEntryStandIn.h"
 #include "story/services/StoryServices.h"
+#include "ui/names/EnterNameView.h"
+#include "ui/names/StoryNameEntryView.h"
 
 namespace Lanternfall::App {
 
@@ -18,19 +20,45 @@ class HeadlessServices::Shop : public Framework::IShopView {
   EventPrinter& printer_;
 };
 
-namespace {
+// The game's own name box, into which the run types a name a frame after the
+// box opens, as a player would, and presses OK: the run's name first, the
+// default one after a refusal or when the box is opened again.
+class HeadlessServices::NameTypist : public Framework::INameEntryView,
+                                     public std::enable_shared_from_this<NameTypist> {
+ public:
+  explicit NameTypist(std::string name) : name_(std::move(name)) {}
 
-// The run's name, then the default one, then the default again: a box never stays open.
-Framework::NameEntryStandIn::Typist Typist(std::string name) {
-  auto typed = std::make_shared<int>(0);
-  return [name = std::move(name), typed]() -> std::optional<std::string> {
-    if ((*typed)++ == 0) return name;
-    engine::Log::Warning("the name \"" + name + "\" was refused; the run goes on as " + GameOptions().name);
-    return GameOptions().name;
-  };
-}
+  void Open(const std::string& hintId, const std::string& pattern, bool sensitiveWords,
+            std::function<void(const std::string&)> onAccepted) override {
+    box_.Open(hintId, pattern, sensitiveWords, std::move(onAccepted));
+    engine::Handle<UI::EnterNameView> view(UI::StoryNameEntryView::ShownView());
+    if (!view) return;
+    const int opening = ++openings_;
+    std::weak_ptr<NameTypist> weak = weak_from_this();
+    engine::MainThread::Post([weak, view, opening] {
+      auto self = weak.lock();
+      if (self && view && self->openings_ == opening) self->Type(*view.Get());
+    });
+  }
 
-}  // namespace
+ private:
+  // The run's name the first time, the default one ever after.
+  void Type(UI::EnterNameView& view) {
+    while (view.isWaiting() && view.m_inputField) {
+      const bool first = typed_++ == 0;
+      if (!first) engine::Log::Warning("the name \"" + name_ + "\" was refused; the run goes on as " + GameOptions().name);
+      view.m_inputField->SetText(first ? name_ : GameOptions().name);
+      view.OnClickOK();
+      if (!first) return;
+    }
+  }
+
+  std::string name_;
+  UI::StoryNameEntryView box_;
+  int openings_ = 0;
+  int typed_ = 0;
+};
+
 
 class HeadlessServices::SecretSceneChoice : public Framework::ISecretSceneView {
  public:
@@ -49,7 +77,7 @@ HeadlessServices::HeadlessServices(engine::Engine& engine, EventPrinter& printer
     : engine_(engine),
       printer_(printer),
       shop_(std::make_shared<Shop>(printer)),
-      nameBox_(std::make_shared<Framework::NameEntryStandIn>(Typist(name))),
+      nameBox_(std::make_shared<NameTypist>(name)),
       secretScene_(std::make_shared<SecretSceneChoice>()) {
   Install();
   token_ = engine_.onInput.Add([this] { Install(); });

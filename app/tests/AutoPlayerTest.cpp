@@ -186,31 +186,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
 // A new player's start: narration, a line, the name box and its
-// confirmation, then the line that greets the player by the typed name.
+// confirmation, then the line that greets the player by the typed name. A
+// name the box refuses (a forbidden word) gives way to the default one.
 TEST_F(AutoPlayerTest, TypesTheNameAndTakesItWithoutAChoice) {
-  auto& p = h.Progression();
-  p.currentCommandId = 105;
-  p.runtime_command_idx = 4;
-  InputFeed input(*h.runtime);
-  EventPrinter printer(out);
-  AutoPlayer player(*h.runtime, input, printer, AutoPlayer::Options{{1}});
-  Lanternfall::App::HeadlessServices services(*h.runtime, printer, "Wren");
-  // The boxes made as the game makes them when a story wakes: the narration box over the say box.
-  Framework::StoryServices::Current().wakeSteps.push_back(&Framework::DialogBoxTemplates::EnsureBoxes);
-  Play(R"({"itemId": 1, "m_NodeName": "Harbor", "m_CommandList": [
-    {"type": "Dialogue", "itemId": 105, "m_IsNarrative": true},
-    {"type": "Dialogue", "itemId": 106, "m_CharacterName": "Mara"},
-    {"type": "EnterPlayerName", "itemId": 107},
-    {"type": "DialogueWithExpression", "itemId": 108, "m_CharacterName": "Mara", "Expression": "smile"},
-    {"type": "Rec", "itemId": 900, "mode": "hold"}]})");
-  for (int i = 0; i < 3000 && story_test::held().empty(); ++i) Frames(1);
-  ASSERT_FALSE(story_test::held().empty()) << out.str();
-  std::string greeting = sample.lines.at(108).second;
-  greeting.replace(greeting.find("{playerName}"), std::string("{playerName}").size(), "Wren");
-  EXPECT_EQ(Without(Split(out.str()), "ENERGY "),
-            (std::vector<std::string>{"EPISODE S01E01", Line(105), Line(106), "LINE Mara: " + greeting}))
-      << "the say box takes the taps after the narration box has spoken";
-  EXPECT_EQ(h.Center().PlayerName().value_or(""), "Wren");
+  struct Case {
+    const char* typed;
+    std::string taken;
+  };
+  for (const Case& c : {Case{"Wren", "Wren"}, Case{"bilge worm", Lanternfall::App::GameOptions().name}}) {
+    SCOPED_TRACE(c.typed);
+    out.str("");
+    story_test::held().clear();
+    auto& p = h.Progression();
+    p.currentCommandId = 105;
+    p.runtime_command_idx = 4;
+    InputFeed input(*h.runtime);
+    EventPrinter printer(out);
+    AutoPlayer player(*h.runtime, input, printer, AutoPlayer::Options{{1}});
+    Lanternfall::App::HeadlessServices services(*h.runtime, printer, c.typed);
+    // The boxes made as the game makes them when a story wakes: the narration box over the say box.
+    Framework::StoryServices::Current().wakeSteps = {&Framework::DialogBoxTemplates::EnsureBoxes};
+    Play(R"({"itemId": 1, "m_NodeName": "Harbor", "m_CommandList": [
+      {"type": "Dialogue", "itemId": 105, "m_IsNarrative": true},
+      {"type": "Dialogue", "itemId": 106, "m_CharacterName": "Mara"},
+      {"type": "EnterPlayerName", "itemId": 107},
+      {"type": "DialogueWithExpression", "itemId": 108, "m_CharacterName": "Mara", "Expression": "smile"},
+      {"type": "Rec", "itemId": 900, "mode": "hold"}]})");
+    for (int i = 0; i < 3000 && story_test::held().empty(); ++i) Frames(1);
+    ASSERT_FALSE(story_test::held().empty()) << out.str();
+    std::string greeting = sample.lines.at(108).second;
+    greeting.replace(greeting.find("{playerName}"), std::string("{playerName}").size(), c.taken);
+    EXPECT_EQ(Without(Split(out.str()), "ENERGY "),
+              (std::vector<std::string>{"EPISODE S01E01", Line(105), Line(106), "LINE Mara: " + greeting}))
+        << "the say box takes the taps after the narration box has spoken";
+    EXPECT_EQ(h.Center().PlayerName().value_or(""), c.taken);
+    engine::Object::DestroyImmediate(story->gameObject());
+  }
 }
 
 // The episode is told when it starts playing and its end once the next

@@ -19,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderVariantCollection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureLoader.h"
 
@@ -139,6 +140,30 @@ Views DecodeTemplate(const AssetDecodeContext& c) {
   return {AssetView::Of(Handle<GameObject>(root))};
 }
 
+// {"name": text, "base": name of one of the renderer's shaders}; the name is the
+// entry's when not given, so two entries may bring shaders of one name.
+Views DecodeShader(const AssetDecodeContext& c) {
+  JsonValue v = c.ParseJson();
+  AssetJson::Object(v, "the shader", c);
+  AssetJson::OnlyKeys(v, {"name", "base"}, "the shader", c);
+  const std::string base = AssetJson::String(AssetJson::Required(v, "base", c), "shader base", c);
+  const Shader* rule = Shader::Find(base);
+  if (!rule) c.Fail("shader base \"" + base + "\" is not one of the renderer's shaders");
+  const JsonValue* name = AssetJson::Optional(v, "name");
+  return {AssetView::Of(Shader::FromBundle(name ? AssetJson::String(*name, "shader name", c) : c.entry().name, *rule))};
+}
+
+// {"shaders": [shader names]}
+Views DecodeShaderVariants(const AssetDecodeContext& c) {
+  JsonValue v = c.ParseJson();
+  AssetJson::Object(v, "the shader variants", c);
+  AssetJson::OnlyKeys(v, {"shaders"}, "the shader variants", c);
+  std::vector<std::string> shaders;
+  if (const JsonValue* list = AssetJson::Optional(v, "shaders"))
+    for (const auto& s : AssetJson::Array(*list, "shaders", c).Items()) shaders.push_back(AssetJson::String(s, "a shader", c));
+  return {AssetView::Of(std::make_shared<ShaderVariantCollection>(c.entry().name, std::move(shaders)))};
+}
+
 // Scenes are registered with the scene manager when their bundle opens and built
 // on load; they are not assets one can take out of the bundle.
 Views DecodeScene(const AssetDecodeContext&) { return {}; }
@@ -151,6 +176,9 @@ const AssetTypeRegistration spriteType({"Sprite", {Type<Sprite>()}, DecodeSprite
 const AssetTypeRegistration atlasType({"SpriteAtlas", {Type<SpriteAtlas>()}, DecodeAtlas});
 const AssetTypeRegistration clipType({"AudioClip", {Type<AudioClip>()}, DecodeClip});
 const AssetTypeRegistration templateType({"GameObject", {Type<GameObject>()}, DecodeTemplate});
+const AssetTypeRegistration shaderType({"Shader", {Type<Shader>()}, DecodeShader, true});
+const AssetTypeRegistration shaderVariantsType(
+    {"ShaderVariantCollection", {Type<ShaderVariantCollection>()}, DecodeShaderVariants, true});
 const AssetTypeRegistration sceneType({"Scene", {}, DecodeScene});
 
 // The painter's-order fields every renderer takes, named "<type> <field>" in errors.

@@ -23,6 +23,7 @@ struct Facts {
   std::string advertisingId;
   std::string appVersion;
   int appVersionCode = 0;
+  std::string packageName;
   int processorCount = 0;  // 0: the machine's own count
 };
 
@@ -91,6 +92,7 @@ bool DeviceInfo::Load(const std::filesystem::path& path) {
   ReadText(doc, "device_id", f.deviceId, origin);
   ReadText(doc, "advertising_id", f.advertisingId, origin);
   ReadText(doc, "app_version", f.appVersion, origin);
+  ReadText(doc, "package_name", f.packageName, origin);
   if (doc.HasMember("version_code")) {
     const rapidjson::Value& code = doc["version_code"];
     if (code.IsInt()) {
@@ -129,6 +131,7 @@ ENGINE_DEVICE_FACT(std::string, deviceId)
 ENGINE_DEVICE_FACT(std::string, advertisingId)
 ENGINE_DEVICE_FACT(std::string, appVersion)
 ENGINE_DEVICE_FACT(int, appVersionCode)
+ENGINE_DEVICE_FACT(std::string, packageName)
 #undef ENGINE_DEVICE_FACT
 
 int DeviceInfo::processorCount() {

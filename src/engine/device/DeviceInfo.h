@@ -8,10 +8,10 @@ namespace engine {
 // them; here they come from a JSON settings file the launcher names:
 //   {"model": "...", "operating_system": "...", "system_language": "English",
 //    "device_id": "...", "advertising_id": "...", "app_version": "1.0.0",
-//    "version_code": 1, "processor_count": 8}
+//    "version_code": 1, "processor_count": 8, "package_name": "..."}
 // Keys left out keep their defaults: model "PC", the kernel's name and release,
 // "English", the machine id of /etc/machine-id, no advertising id, version "" and
-// code 0, the machine's processor count. Thread-safe.
+// code 0, the machine's processor count, no package name. Thread-safe.
 class DeviceInfo {
  public:
   // False (with a warning logged) when the file is missing or not such an object;
@@ -27,6 +27,8 @@ class DeviceInfo {
   static std::string advertisingId();
   static std::string appVersion();
   static int appVersionCode();
+  // The app's package identifier.
+  static std::string packageName();
   static int processorCount();
 };
 

@@ -13,6 +13,8 @@ const std::vector<Shader>& Shader::All() {
       Shader("Unlit/VertexColor", Kind::UnlitMesh, {"_MainTex", "_Color"}),
       Shader("Lanternfall/Character", Kind::Character, {"_MainTex", "_Color", "_Value", "_Color2"}),
       Shader("UI/Default", Kind::UiDefault, {"_MainTex", "_Color"}),
+      Shader("UI/CutoutMask", Kind::UiCutoutMask,
+             {"_MainTex", "_Color", "_CutoutMask", "_CutoutMask_ST", "_CutoutMaskAlpha"}),
   };
   return all;
 }
@@ -38,6 +40,10 @@ int Shader::PropertyToID(std::string_view name) {
   int id = static_cast<int>(ids.size()) + 1;
   ids.emplace(std::string(name), id);
   return id;
+}
+
+std::shared_ptr<Shader> Shader::FromBundle(std::string name, const Shader& base) {
+  return std::shared_ptr<Shader>(new Shader(std::move(name), base.m_kind, base.m_properties));
 }
 
 bool Shader::HasProperty(std::string_view name) const {

@@ -18,12 +18,19 @@ class MaterialPropertyBlock;
 //   "Unlit/VertexColor"      unlit mesh: _MainTex x vertex colour x _Color
 //   "Lanternfall/Character"  the character model, see Tint
 //   "UI/Default"             canvas graphics: _MainTex x vertex colour x _Color
+//   "UI/CutoutMask"          canvas graphics with a hole: their alpha times
+//                            1 - mask alpha x _CutoutMaskAlpha, the mask _CutoutMask
+//                            read at uv x _CutoutMask_ST.xy + _CutoutMask_ST.zw
+//                            (nothing is cut outside the mask)
 class Shader {
  public:
-  enum class Kind { UnlitSprite, UnlitMesh, Character, UiDefault };
+  enum class Kind { UnlitSprite, UnlitMesh, Character, UiDefault, UiCutoutMask };
 
   // Null when no shader has the name.
   static const Shader* Find(std::string_view name);
+  // A shader a content bundle brings: a name of its own, drawn by the rule and
+  // reading the properties of one of the renderer's shaders. Find does not know it.
+  static std::shared_ptr<Shader> FromBundle(std::string name, const Shader& base);
   static const Shader& Get(Kind kind);
   // The same id for the same name for the life of the process; never 0.
   static int PropertyToID(std::string_view name);

@@ -18,7 +18,7 @@ TEST(DeviceInfoTest, FactsComeFromTheSettingsFile) {
   std::filesystem::path path = dir.path() / "device.json";
   std::ofstream(path) << R"({"model": "Pixel 7", "operating_system": "Android OS 13 / API-33",
       "system_language": "French", "device_id": "dev-1", "advertising_id": "ad-1",
-      "app_version": "1.4.2", "version_code": 142})";
+      "app_version": "1.4.2", "version_code": 142, "package_name": "com.example.story"})";
   ASSERT_TRUE(DeviceInfo::Load(path));
   EXPECT_EQ(DeviceInfo::model(), "Pixel 7");
   EXPECT_EQ(DeviceInfo::operatingSystem(), "Android OS 13 / API-33");
@@ -27,6 +27,7 @@ TEST(DeviceInfoTest, FactsComeFromTheSettingsFile) {
   EXPECT_EQ(DeviceInfo::advertisingId(), "ad-1");
   EXPECT_EQ(DeviceInfo::appVersion(), "1.4.2");
   EXPECT_EQ(DeviceInfo::appVersionCode(), 142);
+  EXPECT_EQ(DeviceInfo::packageName(), "com.example.story");
   EXPECT_EQ(DeviceInfo::processorCount(), static_cast<int>(std::thread::hardware_concurrency()));
   DeviceInfo::Reset();
 }
@@ -46,6 +47,7 @@ TEST(DeviceInfoTest, MissingOrBadSettingsKeepTheDefaults) {
   EXPECT_EQ(DeviceInfo::appVersionCode(), 0);
   EXPECT_EQ(DeviceInfo::operatingSystem(), kernel);
   EXPECT_EQ(DeviceInfo::systemLanguage(), "English");
+  EXPECT_EQ(DeviceInfo::packageName(), "");
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"model\" is not a text"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"version_code\" is not an int"));
 

@@ -17,6 +17,7 @@
 #include "audio/settings/EngineAudioManager.h"
 #include "clientsdk/dispatch/MessageHandler.h"
 #include "clientsdk/service/RemoteService.h"
+#include "platform/analytics/ClientTrackManager.h"
 #include "clientsdk/service/RemoteServiceMessageCommandConst.h"
 #include "clientsdk/startup/PendrixClient.h"
 #include "clientsdk/worker/RemoteActionTime.h"
@@ -289,6 +290,7 @@ void FlowManager::LoadPlayer() {
   Kestrix::BaseGame::PlayerDataFactory::SetInstance(std::make_shared<LnF::Game::Data::LNFPlayerDataFactory>());
   // The service lives for the run; RemoteManager gives it its resend budget.
   if (!remoteManager->RemoteService()) remoteManager->CreateRemoteService(GameServerAddress);
+  Platform::ClientTrackManager::Initialize(remoteManager->RemoteService());
   remoteManager->GameConfigLoader()->LoadFromLocalSave(OfflineMode(), &ReadLoadedTextAsset);
   if (OfflineMode()) throw std::runtime_error("Need online to access game!");
   RunLoginAction();

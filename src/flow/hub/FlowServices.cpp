@@ -16,6 +16,7 @@
 #include "game/facade/DataCenter.h"
 #include "game/facade/DeviceIdHelper.h"
 #include "game/facade/FacadeServices.h"
+#include "platform/analytics/TrackerServices.h"
 #include "game/facade/IAudioView.h"
 #include "game/facade/IGameFlow.h"
 #include "game/facade/IPlatformServices.h"
@@ -24,6 +25,7 @@
 #include "game/shell/IPlayerShellHost.h"
 #include "game/shell/Player.h"
 #include "localization/manager/LocalizationManager.h"
+#include "platform/services/vantservices/PlatformHelper.h"
 #include "stage/services/StageView.h"
 #include "stage/services/StoryStage.h"
 #include "story/graph/Node.h"
@@ -31,11 +33,14 @@
 #include "story/services/StoryServices.h"
 #include "story/text/DialogBoxTemplates.h"
 #include "ui/errors/ErrorHandler.h"
+#include "ui/names/StoryNameEntryView.h"
 #include "ui/overlays/UILoadingOverlay.h"
 #include "ui/popups/PopUpViews.h"
 #include "ui/screens/ScreenFlow.h"
 #include "ui/screens/StoryEndEpisodeView.h"
 #include "ui/screens/StoryPauseButton.h"
+#include "ui/secretscene/StorySecretSceneView.h"
+#include "ui/templates/NameTemplates.h"
 
 namespace Lanternfall {
 
@@ -77,11 +82,11 @@ class LanguageSource final : public Data::ILanguageSource {
   std::string currentLanguage() const override { return Framework::LocalizationManager::currentLanguage(); }
 };
 
-// Until the platform services exist: no browser to open, and the device's own id.
+// No browser to open yet; the device id is the services library's.
 class PlatformStandIn final : public Data::IPlatformServices {
  public:
   void OpenURL(const std::string& url) override { engine::Log::Warning("OpenURL: no browser on this device: " + url); }
-  std::string ServicesDeviceId() override { return engine::DeviceInfo::deviceId(); }
+  std::string ServicesDeviceId() override { return VantServices::PlatformHelper::getDeviceId()->getUtf8(); }
 };
 
 class ServerAddressEnvironment final : public Kestrix::ClientSDK::IClientServiceEnvironment {
@@ -163,6 +168,7 @@ void FlowServices::Install(FlowManager& hub) {
   facades.audio = audio;
   if (!facades.language) facades.language = std::make_shared<LanguageSource>();
   if (!facades.platform) facades.platform = std::make_shared<PlatformStandIn>();
+  Platform::TrackerServices::Install();
 
   auto& story = Framework::StoryServices::Current();
   story.flow = SharedFlow();
@@ -178,6 +184,11 @@ void FlowServices::Install(FlowManager& hub) {
   story.ensureEventSystem = &EnsureEventSystem;
   if (!story.pauseView) story.pauseView = std::make_shared<UI::StoryPauseButton>();
   if (!story.endEpisodeView) story.endEpisodeView = std::make_shared<UI::StoryEndEpisodeView>();
+  // A host that put its own name box or secret-scene choice in place keeps it.
+  if (!story.nameEntryView) story.nameEntryView = std::make_shared<UI::StoryNameEntryView>();
+  if (!story.secretSceneView) story.secretSceneView = std::make_shared<UI::StorySecretSceneView>();
+  // The name box's refusals and the chapter list's hints; it lasts the whole run.
+  UI::NameTemplates::EnsureHintView();
   UI::ScreenFlow::Install(std::make_shared<HubScreenFlow>());
 
   ClientService::SetErrorHandler(SharedAlert());

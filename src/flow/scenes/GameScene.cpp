@@ -23,6 +23,7 @@
 #include "story/scene/TimelinePlayer.h"
 #include "ui/screens/PauseView.h"
 #include "ui/screens/ScreenResources.h"
+#include "ui/templates/SecretSceneTemplates.h"
 #include "ui/toolkit/AdaptCameraScaler.h"
 
 namespace Lanternfall {
@@ -79,6 +80,8 @@ void GameScene::BuildGame(engine::Scene&) {
   // story's end hides it.
   if (auto* pause = UI::ScreenResources::InstantiateHidden<UI::PauseView>(UI::PauseView::kResourceName))
     pause->SetPauseButtonActive(true);
+  // The secret-scene choice's prototype, hidden; affinity checks show copies of it.
+  UI::SecretSceneTemplates::BuildSecretSceneCanvas();
 }
 
 }  // namespace Lanternfall

@@ -13,7 +13,7 @@
 #include "foundation/util/device/NotificationManager.h"
 #include "game/message/CommonMessageHandler.h"
 #include "game/shell/GameGlobalConfigManager.h"
-#include "platform/analytics/FacebookAppEvents.h"
+#include "platform/kits/AppEventsKitStandIn.h"
 #include "platform/analytics/Pollex.h"
 #include "resources/game/GameReourceExtensions.h"
 #include "resources/game/GameResource.h"
@@ -70,7 +70,7 @@ engine::Routine GameStart::Run() {
       };
   co_await resource->LoadAsset<engine::SettingsAsset>("gameconfig", "NotificationConfig", onNotifications);
 
-  Platform::FacebookAppEvents::Init();
+  Platform::AppEventsKitStandIn::Init();
   const auto& global = GameGlobalConfigManager::Instance().CurrentConfig();
   const auto pollexId = global && global->androidConfig ? global->androidConfig->PollexId.value_or("") : "";
   Platform::Pollex::Instance().Initialize(pollexId);

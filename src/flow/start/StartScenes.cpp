@@ -11,6 +11,8 @@
 #include "flow/start/GameStart.h"
 #include "flow/title/GameOpening.h"
 #include "flow/title/TitleTemplate.h"
+#include "platform/analytics/AppsFlyerManager.h"
+#include "platform/social/DeepLinkManager.h"
 #include "ui/templates/DialogTemplates.h"
 #include "ui/templates/ScreenTemplates.h"
 
@@ -31,12 +33,16 @@ void BuildStartScene(const std::shared_ptr<engine::net::IHttpClient>& http) {
     EnsureSdkComponent<Kestrix::ClientSDK::RedirectClient>("RedirectClient", http);
     EnsureSdkComponent<Kestrix::ClientSDK::PendrixClient>("PendrixClient", http);
   }
+  if (!Platform::DeepLinkManager::instance())
+    engine::GameObject::Create("DeepLinkManager")->AddComponent<Platform::DeepLinkManager>();
   UI::DialogTemplates::BuildAlertView();
   UI::DialogTemplates::BuildConfirmView();
   UI::DialogTemplates::BuildEnergyAlertView();
   UI::DialogTemplates::BuildLoadingView();
   UI::DialogTemplates::BuildWaittingView();
   UI::DialogTemplates::BuildEndEpisodeView();
+  // No attribution service here: no developer key to set.
+  engine::GameObject::Create("AppsFlyerManager")->AddComponent<Platform::AppsFlyerManager>();
   UI::LogoPlayer* logo = UI::ScreenTemplates::BuildLogo();
   engine::GameObject* start = engine::GameObject::Create("GameStart");
   start->AddComponent<GameStart>()->logoPlayer = logo;

@@ -65,6 +65,10 @@
 #include "story/graph/Story.h"
 #include "story/services/StoryServices.h"
 #include "ui/dialogs/UIAlertView.h"
+#include "ui/names/HintView.h"
+#include "ui/names/StoryNameEntryView.h"
+#include "ui/secretscene/SecretSceneView.h"
+#include "ui/secretscene/StorySecretSceneView.h"
 #include "ui/templates/DialogTemplates.h"
 #include "ui/toolkit/AtlasManager.h"
 
@@ -465,6 +469,26 @@ TEST_F(FlowTest, AFreshPlayersEpisodeLoadsAlongTheRoad) {
   hub->LoadEpisode(std::shared_ptr<EpisodeInfo>());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "without an episode"));
   EXPECT_EQ(hub->currentLevel()->season, 1);
+}
+
+// The story's name box and secret-scene choice are the game's views: the
+// secret-scene prototype waits hidden in the story scene, the hint popup
+// lasts the whole run.
+TEST_F(FlowTest, TheStoryAsksForNamesAndSecretScenesThroughTheGamesViews) {
+  LoggedIn();
+  const auto& story = Framework::StoryServices::Current();
+  EXPECT_NE(std::dynamic_pointer_cast<Lanternfall::UI::StoryNameEntryView>(story.nameEntryView), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<Lanternfall::UI::StorySecretSceneView>(story.secretSceneView), nullptr);
+  engine::Handle<Lanternfall::UI::HintView> hint = Lanternfall::UI::HintView::GetView();
+  ASSERT_TRUE(hint);
+  hub->LoadEpisode(FirstEpisode());
+  ASSERT_TRUE(FramesUntil([&] { return SceneLoaded(FlowManager::GameScene); }));
+  Frame();
+  Lanternfall::UI::SecretSceneView* prototype = Lanternfall::UI::SecretSceneView::registeredPrototype();
+  ASSERT_NE(prototype, nullptr);
+  EXPECT_FALSE(prototype->gameObject()->activeSelf());
+  EXPECT_EQ(prototype->gameObject()->scene(), engine::SceneManager::GetSceneByName(FlowManager::GameScene));
+  EXPECT_EQ(Lanternfall::UI::HintView::GetView(), hint.Get()) << "the same popup after the scene loads";
 }
 
 // The episode's characters are made while it loads, before the story that

@@ -19,6 +19,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Log.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/json/JsonValue.h"
 #include "engine/time/Time.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/InputSwitch.h"
@@ -30,12 +31,15 @@
 #include "flow/title/GameOpening.h"
 #include "game/facade/RemoteManager.h"
 #include "game/shell/GameGlobalConfigManager.h"
-#include "platform/analytics/ClientTrackerExtensions.h"
 #include "platform/analytics/Pollex.h"
 #include "platform/analytics/PollexLocal.h"
 #include "platform/kits/AdvertKitStandIn.h"
+#include "platform/kits/DeepLinkKitStandIn.h"
+#include "platform/kits/VantServicesKitStandIn.h"
 #include "platform/purchase/IAP.h"
 #include "platform/services/VantServicesUtility.h"
+#include "platform/social/MyReferralCode.h"
+#include "server/ServerRecords.h"
 #include "story/graph/Node.h"
 #include "story/graph/Story.h"
 #include "ui/backkey/AndroidEscapeManager.h"
@@ -74,10 +78,11 @@ class TitleTest : public flow_test::LiveGameFixture {
   static void ResetPlatform() {
     Lanternfall::UI::SafeArea::Clear();
     Lanternfall::Platform::AdvertKitStandIn::Reset();
-    Lanternfall::Platform::ClientTrackerExtensions::Reset();
-    Lanternfall::Platform::VantServicesUtility::Instance().Reset();
+    Lanternfall::Platform::VantServicesKitStandIn::Reset();
     Lanternfall::Platform::PollexLocal::Instance().Reset();
     Lanternfall::Platform::Pollex::Instance().Reset();
+    Lanternfall::Platform::MyReferralCode::SetReferralCode(std::nullopt);
+    Lanternfall::Platform::DeepLinkKitStandIn::Reset();
   }
 
   // The settings name the host; here the server runs on a loopback port of its own.
@@ -131,10 +136,21 @@ class TitleTest : public flow_test::LiveGameFixture {
     for (const auto& line : log.lines()) n += line.message == message;
     return n;
   }
+  // The trackers of that name the game server took.
   size_t Trackers(const std::string& name) {
     size_t n = 0;
-    for (const auto& sent : Lanternfall::Platform::ClientTrackerExtensions::sent()) n += sent.tracker == name;
+    for (const auto& taken : server->Service().Trackers()) {
+      const auto tracker = engine::json::JsonValue::Parse(taken.tracker);
+      const auto* named = tracker.Find("name");
+      n += named && named->AsString() == name;
+    }
     return n;
+  }
+  // Steps until the server took that many, then a while longer to see no more come.
+  size_t TrackersAfterwards(const std::string& name, size_t count) {
+    FramesUntil([&] { return Trackers(name) >= count; });
+    Seconds(3);
+    return Trackers(name);
   }
 
   engine::test::TempDir facts;
@@ -206,14 +222,24 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
     atLogin = Bar();
   });
   EXPECT_EQ(harness->Click(kTapArea), Tap::Blocked) << "no taps before the set-up is done";
-  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  // The set-up's one server request fetches the player's own referral code; it ends with that answer.
+  std::optional<double> setUp;
+  float atSetUp = 0;
+  ASSERT_TRUE(FramesUntil([&] {
+    if (!setUp && Lanternfall::Platform::MyReferralCode::ReferralCode()) {
+      setUp = engine::Time::time();
+      atSetUp = Bar();
+    }
+    return Ready();
+  })) << LogTail();
   ASSERT_TRUE(login.has_value());
+  ASSERT_TRUE(setUp.has_value());
   EXPECT_LT(atLogin, 0.1f);
-  EXPECT_NEAR(engine::Time::time() - *login, (1 - atLogin) * 5, 2 * kFrameSeconds);
+  EXPECT_NEAR(engine::Time::time() - *setUp, (1 - atSetUp) * 5, 2 * kFrameSeconds);
   EXPECT_FALSE(Title()->loadingBar->gameObject()->activeSelf());
   EXPECT_FALSE(Title()->loading->activeSelf());
   // The loading time runs from the bar's start to the end of the set-up.
-  EXPECT_NEAR(engine::PlayerPrefs::GetFloat(GameOpening::LastLoadingTime), *login - start, 2 * kFrameSeconds);
+  EXPECT_NEAR(engine::PlayerPrefs::GetFloat(GameOpening::LastLoadingTime), *setUp - start, 2 * kFrameSeconds);
   EXPECT_GT(engine::PlayerPrefs::GetFloat(GameOpening::LastLoadingTime), 0.0f);
 
   // The post-login set-up started the platform services, the device id kept out of the log.
@@ -223,8 +249,16 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
   EXPECT_EQ(Count("Device Id <redacted>"), 1u);
   EXPECT_EQ(Count("test-device-7f3a"), 0u);
   std::vector<std::string> events;
-  for (const auto& e : Lanternfall::Platform::VantServicesUtility::Instance().queuedEvents()) events.push_back(e.name);
-  EXPECT_EQ(events, (std::vector<std::string>{"loadingtimestart", "loadingtimesfinish"}));
+  for (const auto& e : Lanternfall::Platform::VantServicesKitStandIn::pushedEvents()) events.push_back(e.name);
+  EXPECT_EQ(events, (std::vector<std::string>{"loadingtimestart", "refercode", "loadingtimesfinish"}));
+  // The player's own code came from the server before the deep link was asked for with it.
+  const auto code = server->Service().Profile(ProfileId())->referralCode;
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(Lanternfall::Platform::MyReferralCode::ReferralCode(), code);
+  EXPECT_EQ(engine::PlayerPrefs::GetString(ProfileId() + "_rc"), *code);
+  ASSERT_EQ(Lanternfall::Platform::DeepLinkKitStandIn::requestCount(), 1);
+  EXPECT_EQ(Lanternfall::Platform::DeepLinkKitStandIn::lastRequest().customParameters,
+            (Lanternfall::Platform::DeepLinkKitStandIn::Parameters{{"uid", *code}}));
   ASSERT_EQ(Lanternfall::Platform::PollexLocal::Instance().events().size(), 1u);
   EXPECT_EQ(Lanternfall::Platform::PollexLocal::Instance().events()[0].name, "Loading");
 }
@@ -243,7 +277,7 @@ TEST_F(TitleTest, OnlyTheFirstTapCountsAndTheEpisodeLoadsFiveSecondsLater) {
   EXPECT_NEAR(engine::Time::time() - tapped, 5.0, 3 * kFrameSeconds);
   ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetSceneByName(FlowManager::EpisodeLoadScene) != nullptr; }));
   EXPECT_EQ(Lines("FlowManager:LoadEpisode"), 1u);
-  EXPECT_EQ(Trackers("game_start"), 1u);
+  EXPECT_EQ(TrackersAfterwards("game_start", 1), 1u);
   EXPECT_EQ(Count("errorCode:"), 0u) << "the early-bird action went through" << LogTail();
   EXPECT_EQ(Lanternfall::Platform::Pollex::Instance().state(), Lanternfall::Platform::Pollex::State::GameStart);
   const auto& level = FlowManager::Instance()->currentLevel();
@@ -260,7 +294,7 @@ TEST_F(TitleTest, FirstLoginTrackerGoesOncePerProfileAndOnlyWithAnIdentifier) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.facts);
     DeviceFacts(c.facts);
-    Lanternfall::Platform::ClientTrackerExtensions::Reset();
+    const size_t before = Trackers("marketing_id");
     GameOpening* title = nullptr;
     if (!Title()) UpToTheTitle();
     ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
@@ -271,9 +305,17 @@ TEST_F(TitleTest, FirstLoginTrackerGoesOncePerProfileAndOnlyWithAnIdentifier) {
     Seconds(0.2);
     const std::string key = std::string(GameOpening::FirstLoginKeyPrefix) + ProfileId();
     ASSERT_FALSE(ProfileId().empty());
-    EXPECT_EQ(Trackers("marketing_id"), c.trackers);
+    EXPECT_EQ(TrackersAfterwards("marketing_id", before + c.trackers) - before, c.trackers);
     EXPECT_EQ(engine::PlayerPrefs::HasKey(key), c.trackers == 1);
-    if (c.trackers) EXPECT_EQ(engine::PlayerPrefs::GetString(key), "38400000-8cf0-11bd-b23e-10b96e40000d");
+    if (c.trackers) {
+      EXPECT_EQ(engine::PlayerPrefs::GetString(key), "38400000-8cf0-11bd-b23e-10b96e40000d");
+      const auto taken = server->Service().Trackers();
+      ASSERT_FALSE(taken.empty());
+      EXPECT_EQ(engine::json::JsonValue::Parse(taken.back().tracker),
+                engine::json::JsonValue::Parse(R"({"name":"marketing_id","content":{"s_t":"FirstLoginTrackerContent",)"
+                                               R"("acq_marketing_id":"38400000-8cf0-11bd-b23e-10b96e40000d"}})"));
+      EXPECT_EQ(taken.back().profileId, ProfileId());
+    }
     engine::PlayerPrefs::DeleteKey(key);
   }
 }

@@ -25,6 +25,8 @@
 #include "game/shell/Player.h"
 #include "localization/manager/LocalizationManager.h"
 #include "platform/analytics/ClientTrackerExtensions.h"
+#include "platform/analytics/trackers/FirstLoginTrackerContent.h"
+#include "platform/analytics/trackers/GameStartTrackerContent.h"
 #include "platform/analytics/Pollex.h"
 #include "platform/analytics/PollexLocal.h"
 #include "platform/purchase/AdsManager.h"
@@ -161,7 +163,9 @@ void GameOpening::OnPlayButtonClicked() {
   Platform::Pollex::Instance().SendEventStartGame();
   StartRoutine(PlayButtonClicked());
   isClicked_ = true;
-  Platform::ClientTrackerExtensions::SendGameStart(1);
+  auto gameStart = std::make_shared<Platform::GameStartTrackerContent>();
+  gameStart->step = 1;
+  Platform::ClientTrackerExtensions::Send(std::move(gameStart));
 }
 
 engine::Routine GameOpening::PlayButtonClicked() {
@@ -179,7 +183,9 @@ void GameOpening::TryToSendFirstLogin() {
   Platform::AdvertisingIdentifier::Request([key](const std::string& identifier, bool trackingEnabled, const std::string& error) {
     (void)trackingEnabled;
     if (!error.empty()) return;
-    Platform::ClientTrackerExtensions::SendFirstLogin(identifier);
+    auto firstLogin = std::make_shared<Platform::FirstLoginTrackerContent>();
+    firstLogin->acqMarketingId = identifier;
+    Platform::ClientTrackerExtensions::Send(std::move(firstLogin));
     engine::Log::Info("send first login tracker acq:" + identifier);
     engine::PlayerPrefs::SetString(key, identifier);
     engine::PlayerPrefs::Save();

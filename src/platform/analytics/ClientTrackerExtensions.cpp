@@ -1,33 +1,40 @@
 #include "platform/analytics/ClientTrackerExtensions.h"
 
+#include <typeinfo>
+
+#include "engine/device/Log.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/replay/ActorActionHandleClassDeclaration.h"
+#include "platform/analytics/ClientTrackManager.h"
+#include "platform/analytics/ClientTrackerAttribute.h"
+
 namespace Lanternfall::Platform {
 
 namespace {
 
-constexpr size_t kKept = 256;
-
-void Keep(std::vector<ClientTrackerExtensions::Sent>& sent, std::string tracker, engine::json::JsonValue fields) {
-  if (sent.size() >= kKept) sent.erase(sent.begin());
-  sent.push_back({std::move(tracker), std::move(fields)});
+std::string FullName(const Kestrix::BaseGame::SerializableTrackerContent& content) {
+  auto library = Kestrix::BaseGame::SerializableDataLibrary::Instance();
+  const auto* entry = library ? library->GetDataClassHierarchyByType(typeid(content)) : nullptr;
+  return entry ? entry->FullName() : Kestrix::BaseGame::detail::DemangledTypeName(typeid(content));
 }
 
 }  // namespace
 
-std::vector<ClientTrackerExtensions::Sent>& ClientTrackerExtensions::list() {
-  static std::vector<Sent> sent;
-  return sent;
+void ClientTrackerExtensions::Send(std::shared_ptr<Kestrix::BaseGame::SerializableTracker> tracker) {
+  ClientTrackManager::Send(std::move(tracker));
 }
 
-void ClientTrackerExtensions::SendGameStart(int step) {
-  auto fields = engine::json::JsonValue::MakeObject();
-  fields.Set("step", step);
-  Keep(list(), "game_start", std::move(fields));
-}
-
-void ClientTrackerExtensions::SendFirstLogin(const std::string& acqMarketingId) {
-  auto fields = engine::json::JsonValue::MakeObject();
-  fields.Set("acq_marketing_id", acqMarketingId);
-  Keep(list(), "marketing_id", std::move(fields));
+void ClientTrackerExtensions::Send(std::shared_ptr<Kestrix::BaseGame::SerializableTrackerContent> trackerContent) {
+  if (!trackerContent) {
+    engine::Log::Error("no tracker content to send");
+    return;
+  }
+  const ClientTrackerAttribute* attribute = ClientTrackerAttribute::Of(typeid(*trackerContent));
+  if (!attribute) {
+    engine::Log::Error(FullName(*trackerContent) + "  missing  Attribute  ClientTracker");
+    return;
+  }
+  ClientTrackManager::Send(attribute->TrackerName, std::move(trackerContent));
 }
 
 }  // namespace Lanternfall::Platform

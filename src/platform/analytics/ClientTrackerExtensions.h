@@ -1,31 +1,18 @@
 #pragma once
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "engine/json/JsonValue.h"
+#include "foundation/tracking/SerializableTracker.h"
+#include "foundation/tracking/SerializableTrackerContent.h"
 
 namespace Lanternfall::Platform {
 
-// The game trackers, as far as the title sends them. The tracker records go
-// to the server with the trackers' own part; until then each one sent is
-// kept for the run by tracker name and fields.
+// How the game sends a tracker: build a content object, fill its members and
+// send it; the tracker name comes from the content class's ClientTrackerAttribute.
 class ClientTrackerExtensions {
  public:
-  struct Sent {
-    std::string tracker;
-    engine::json::JsonValue fields;
-  };
-
-  // "game_start" with its step.
-  static void SendGameStart(int step);
-  // "marketing_id" with the advertising identifier.
-  static void SendFirstLogin(const std::string& acqMarketingId);
-
-  static const std::vector<Sent>& sent() { return list(); }
-  static void Reset() { list().clear(); }
-
- private:
-  static std::vector<Sent>& list();
+  static void Send(std::shared_ptr<Kestrix::BaseGame::SerializableTracker> tracker);
+  // A class without a tracker name is never sent: the error names the class.
+  static void Send(std::shared_ptr<Kestrix::BaseGame::SerializableTrackerContent> trackerContent);
 };
 
 }  // namespace Lanternfall::Platform

@@ -2,18 +2,15 @@
 
 namespace Lanternfall::Platform {
 
-// The app-events service of the social network: no kit here, so starting it
-// only notes that it was started.
-class FacebookAppEvents {
- public:
-  static void Init() { initialized() = true; }
-  static bool IsInitialized() { return initialized(); }
-
- private:
-  static bool& initialized() {
-    static bool on = false;
-    return on;
-  }
+// Names of the app events the game logs with the social network.
+struct FacebookAppEvents {
+  static constexpr const char* TUTORIAL_COMPLETION = "fb_tutorial_completion";
+  static constexpr const char* FIRST_PURCHASE = "fb_first_purchase";
+  static constexpr const char* SECOND_PURCHASE = "fb_second_purchase";
+  static constexpr const char* PURCHASE = "fb_purchase";
+  static constexpr const char* FIRST_IAP_SHOP_VISIT = "fb_first_iap_shop_visit";
+  static constexpr const char* IAP_SHOP_VISIT = "fb_iap_shop_visit";
+  static constexpr const char* CHAPTER_ACHIEVED = "fb_chapter_achieved";
 };
 
 }  // namespace Lanternfall::Platform

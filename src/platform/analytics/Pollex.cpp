@@ -11,7 +11,7 @@ Pollex& Pollex::Instance() {
 }
 
 void Pollex::Initialize(const std::string& applicationId) {
-  VantServicesUtility::Instance().Initialize(applicationId, "Full", 0);
+  VantServicesUtility::Instance().Initialize(applicationId, VantServicesUtility::GameVersion::Full, 0);
   state_ = State::Initialized;
 }
 

@@ -8,6 +8,12 @@
 
 namespace Lanternfall::Platform {
 
+void IAP::Awake() {
+  SingleComponent<IAP>::Awake();
+  openIAB_ = gameObject()->GetComponent<OpenIABManager>();
+  if (!openIAB_) openIAB_ = gameObject()->AddComponent<OpenIABManager>();
+}
+
 void IAP::Initialize(const Kestrix::BaseGame::Nullable<std::string>& language,
                      const Kestrix::BaseGame::Nullable<std::string>& currency) {
   if (initCounter_++ > 0) return;

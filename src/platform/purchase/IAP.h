@@ -3,6 +3,7 @@
 
 #include "foundation/records/SerializableDataBase.h"
 #include "foundation/util/singletons/SingleComponent.h"
+#include "platform/purchase/OpenIABManager.h"
 
 namespace Lanternfall::Platform {
 
@@ -17,6 +18,11 @@ class IAP : public Framework::Utils::SingleComponent<IAP> {
   bool isInited() const { return isInited_; }
   bool isIniting() const { return isIniting_; }
   int initCounter() const { return initCounter_; }
+  // The store billing wrapper on the same scene object.
+  OpenIABManager* openIAB() const { return openIAB_.Get(); }
+
+ protected:
+  void Awake() override;
 
  private:
   void DoInitialize(const std::string& language, const std::string& currency);
@@ -24,6 +30,7 @@ class IAP : public Framework::Utils::SingleComponent<IAP> {
   bool isInited_ = false;
   bool isIniting_ = false;
   int initCounter_ = 0;
+  engine::Handle<OpenIABManager> openIAB_;
 };
 
 }  // namespace Lanternfall::Platform

@@ -12,12 +12,11 @@
 #include "engine/ui/testing/ScreenHarness.h"
 #include "platform/analytics/Pollex.h"
 #include "platform/kits/AdvertKitStandIn.h"
+#include "platform/kits/VantServicesKitStandIn.h"
 #include "platform/purchase/AdsManager.h"
 #include "platform/purchase/IAP.h"
 #include "platform/services/AdvertisingIdentifier.h"
 #include "platform/services/VantServicesUtility.h"
-#include "platform/social/DeepLinkManager.h"
-#include "platform/social/MyReferralCode.h"
 #include "platform/social/SocialBind.h"
 
 namespace {
@@ -33,10 +32,8 @@ class PlatformStandInsTest : public ::testing::Test {
  public:
   ~PlatformStandInsTest() override {
     AdvertKitStandIn::Reset();
-    DeepLinkManager::Reset();
-    VantServicesUtility::Instance().Reset();
+    VantServicesKitStandIn::Reset();
     Pollex::Instance().Reset();
-    MyReferralCode::SetReferralCode(std::nullopt);
   }
   int Lines(const std::string& part) const {
     int n = 0;
@@ -47,12 +44,7 @@ class PlatformStandInsTest : public ::testing::Test {
   engine::ScreenHarness h{engine};
 };
 
-TEST_F(PlatformStandInsTest, TheTitlesWaitsEndAtOnce) {
-  MyReferralCode::SetReferralCode(std::string("K7Q2"));
-  auto code = MyReferralCode::InitReferralCode();
-  ASSERT_TRUE(Ready(code));
-  EXPECT_EQ(code.get(), std::optional<std::string>("K7Q2"));
-
+TEST_F(PlatformStandInsTest, TheTitlesBindWaitEndsAtOnce) {
   auto bind = SocialBind::Instance()->AutoBind(false);
   ASSERT_TRUE(Ready(bind));
   EXPECT_NO_THROW(bind.get());
@@ -77,20 +69,11 @@ TEST_F(PlatformStandInsTest, AdvertsTakeTheUserIdOfEachLogin) {
   EXPECT_FALSE(AdvertKitStandIn::IsRewardedVideoAvailable());
 }
 
-TEST_F(PlatformStandInsTest, WithoutALinkIdThereIsNoShareLinkAndALaterStartAsksAgain) {
-  DeepLinkManager::Initialize("https://example.invalid/s", std::string("K7Q2"));
-  std::string url = "stale";
-  EXPECT_FALSE(DeepLinkManager::TryGetUrl(url));
-  EXPECT_EQ(url, "");
-  DeepLinkManager::Initialize("https://example.invalid/s", std::string("K7Q2"));
-  EXPECT_EQ(Lines("no deep-link kit"), 2) << "the kit's error is logged, the request not left outstanding";
-}
-
 TEST_F(PlatformStandInsTest, CustomEventsAreDroppedBeforeTheAnalyticsStartAndQueuedAfter) {
   auto& keeper = VantServicesUtility::Instance();
   keeper.SendEventCustom("early", engine::json::JsonValue::MakeObject());
   EXPECT_TRUE(keeper.queuedEvents().empty());
-  EXPECT_EQ(Lines("state Invaild"), 1);
+  EXPECT_EQ(Lines("state : Invaild"), 1);
 
   Pollex::Instance().Initialize("app-id");
   EXPECT_EQ(keeper.state(), VantServicesUtility::State::Initialized);

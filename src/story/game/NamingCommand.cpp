@@ -18,7 +18,7 @@ void NamingCommand::OpenNameBox() {
   Framework::SayDialog* say = Framework::SayDialog::GetSayDialog();
   if (!say) return;
   say->gameObject()->SetActive(true);
-  const UI::View::EnterNameConfig config(Framework::FablerSettings::enterNameRegex(), true);
+  const UI::EnterNameConfig config(Framework::FablerSettings::enterNameRegex(), true);
   engine::Handle<NamingCommand> self(this);
   say->EnterName(nameText.stringID.value_or(""), config.limit, config.sensitiveWords, [self](const std::string& name) {
     if (self) self->OnNameEntered(name);

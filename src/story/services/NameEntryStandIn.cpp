@@ -1,12 +1,7 @@
 #include "story/services/NameEntryStandIn.h"
 
-#include <algorithm>
-
-#include "engine/device/Log.h"
 #include "engine/routine/MainThread.h"
-#include "engine/text/Regex.h"
-#include "game/facade/DataCenter.h"
-#include "storytool/settings/NamePattern.h"
+#include "story/game/EnterNameConfig.h"
 
 namespace Framework {
 
@@ -59,20 +54,7 @@ bool NameEntryStandIn::OnClickOK(const std::string& text) {
 }
 
 std::string NameEntryStandIn::CheckText(const std::string& text, const std::string& pattern, bool sensitiveWords) {
-  if (text.empty()) return kBlankHint;
-  try {
-    if (!NamePattern::IsMatch(pattern, text)) return kPatternHint;
-  } catch (const engine::text::RegexException& e) {
-    engine::Log::Error(std::string("Name pattern does not compile: ") + e.what());
-    return kPatternHint;
-  }
-  if (sensitiveWords) {
-    std::string joined = text;
-    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
-    auto words = Lanternfall::Data::DataCenter::Instance().SensitiveWordConfig();
-    if (words && words->CheckSensitiveWord(joined)) return kForbiddenHint;
-  }
-  return "";
+  return Lanternfall::UI::EnterNameConfig(pattern, sensitiveWords).Refusal(text);
 }
 
 }  // namespace Framework

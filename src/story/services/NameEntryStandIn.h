@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "story/game/EnterNameConfig.h"
 #include "story/services/INameEntryView.h"
 
 namespace Framework {
 
 // A name box without a screen, for headless play and tests. It checks a
-// typed name as the real box does (blank, the pattern, the forbidden words)
+// typed name by the box's rules (EnterNameConfig)
 // and hands on only a name that passes; a refused one leaves the box open
 // with the refusal's hint.
 class NameEntryStandIn : public INameEntryView, public std::enable_shared_from_this<NameEntryStandIn> {
  public:
-  static constexpr const char* kBlankHint = "CREAT_NAME_ERROR_BLANK";
-  static constexpr const char* kPatternHint = "CREAT_NAME_ERROR_MAX";
-  static constexpr const char* kForbiddenHint = "CREAT_NAME_ERROR_BLOCK";
+  static constexpr const char* kBlankHint = Lanternfall::UI::EnterNameConfig::kBlankHint;
+  static constexpr const char* kPatternHint = Lanternfall::UI::EnterNameConfig::kPatternHint;
+  static constexpr const char* kForbiddenHint = Lanternfall::UI::EnterNameConfig::kForbiddenHint;
 
   // The text typed before each press of OK; none stops typing and leaves the box open.
   using Typist = std::function<std::optional<std::string>()>;

@@ -305,6 +305,7 @@ TEST_F(NamingTest, TheStandInBoxChecksAsTheRealOne) {
     std::string text;
     bool sensitiveWords;
     std::string hint;
+    const char* otherPattern = nullptr;
   } cases[] = {
       {"blank", "", true, NameEntryStandIn::kBlankHint},
       {"plain", "Robin", true, ""},
@@ -314,9 +315,14 @@ TEST_F(NamingTest, TheStandInBoxChecksAsTheRealOne) {
       {"seventeen", "abcdefghijklmnopq", true, NameEntryStandIn::kPatternHint},
       {"a forbidden word split by spaces", "bilge worm", true, NameEntryStandIn::kForbiddenHint},
       {"a forbidden word, the check off", "bilgeworm", false, ""},
+      // Only the plain space is taken out before the forbidden words are looked for.
+      {"a forbidden word split by a tab", "bilge\tworm", true, ""},
+      {"only spaces: not blank, nothing forbidden", "        ", true, ""},
+      {"a pattern that does not compile refuses", "Robin", true, NameEntryStandIn::kPatternHint, "^(Robin"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NameEntryStandIn::CheckText(c.text, pattern, c.sensitiveWords), c.hint) << c.name;
+    EXPECT_EQ(NameEntryStandIn::CheckText(c.text, c.otherPattern ? c.otherPattern : pattern, c.sensitiveWords), c.hint)
+        << c.name;
   }
 
   // A refused name leaves the box open with its hint; the callback runs once, with the accepted name.

@@ -14,6 +14,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/core/RectTransform.h"
 #include "game/config/MiniGameConfig.h"
 #include "game/tests/FacadeTestSupport.h"
@@ -81,7 +82,7 @@ class MiniGameViewTest : public ::testing::Test {
       auto data = std::make_shared<Lanternfall::MiniGameCardData>();
       data->cardName = std::string(l.name);
       data->characterName = std::string(l.character);
-      data->icon = engine::Sprite::Create(std::string(l.id) + "_icon", nullptr, engine::SpriteRect{0, 0, 16, 16});
+      data->icon = std::make_shared<engine::Sprite>(std::string(l.id) + "_icon", nullptr, engine::SpriteRect{0, 0, 16, 16});
       data->isBad = l.bad;
       Framework::LoadManager::Instance()->SetAsset<Lanternfall::MiniGameCardData>(l.id, data);
     }

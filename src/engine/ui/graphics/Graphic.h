@@ -11,6 +11,7 @@
 namespace engine {
 
 class Canvas;
+class Material;
 
 // A UI element that draws a mesh over its rectangle. Derived kinds build the
 // mesh in OnPopulateMesh (the default: the rectangle in the graphic's colour);
@@ -40,6 +41,17 @@ class Graphic : public UIBehaviour {
   // whole rectangle by default.
   virtual bool IsRaycastLocationValid(Vector2 localPoint) const;
 
+  // The graphic's own material; none draws with the canvas's default look.
+  const std::shared_ptr<Material>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    SetMaterialDirty();
+  }
+  // The material drawing reads: the graphic's own, or none.
+  const std::shared_ptr<Material>& materialForRendering() const { return material_; }
+  // The material's values changed: the mesh is built again with them.
+  void SetMaterialDirty() { SetVerticesDirty(); }
+
   void SetVerticesDirty() { dirty_ = true; }
   bool verticesDirty() const { return dirty_; }
   // The mesh parts, built now when dirty. Labels give one part per glyph page.
@@ -56,6 +68,7 @@ class Graphic : public UIBehaviour {
   Color color_{1.0f, 1.0f, 1.0f, 1.0f};
   bool raycastTarget_ = true;
   CanvasRenderer canvasRenderer_;
+  std::shared_ptr<Material> material_;
   bool dirty_ = true;
   std::vector<UIMesh> mesh_;
 };

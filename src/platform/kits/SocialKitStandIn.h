@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/json/JsonValue.h"
+#include "platform/kits/SignInAnswer.h"
+
+namespace Lanternfall::Platform {
+
+// The report states of the social sign-in and sharing kit.
+enum class SocialKitState { Begin = 0, Success = 1, Fail = 2, Cancel = 3 };
+
+// Stands in for the social sign-in and sharing kit's component in the scene.
+// No social network exists here: requests are answered, in a later frame on
+// the main thread, as the answer commands say (failure until told otherwise).
+class SocialKitStandIn : public engine::Component {
+ public:
+  static constexpr const char* kNoKit = "no sign-in kit on this device";
+  // (request id, state, kit platform number, data table).
+  using Handler = std::function<void(int, SocialKitState, int, const engine::json::JsonValue&)>;
+
+  // The sign-in result and user-information handlers the kit reports to.
+  Handler authHandler;
+  Handler showUserHandler;
+
+  // The kit's operations; the requests return their request id.
+  int Authorize(int platform);
+  void CancelAuthorize(int platform);
+  bool IsAuthorized(int platform) const;
+  int GetUserInfo(int platform);
+
+  // Commands: what the next sign-ins and user-information requests answer,
+  // the user a platform signs in as ("userID" of its user information), and
+  // an authorisation kept from an earlier run.
+  void SetAuthorizeAnswer(SignInAnswer answer) { authorizeAnswer_ = answer; }
+  void SetUserInfoAnswer(SignInAnswer answer) { userInfoAnswer_ = answer; }
+  void SetUser(int platform, std::string userId) { users_[platform] = std::move(userId); }
+  void SetAuthorized(int platform, bool authorized);
+
+  // Requests not answered yet.
+  size_t pending() const { return queue_.size(); }
+  // Requests made so far, as "authorize 1", "cancel 1", "user info 1".
+  const std::vector<std::string>& requests() const { return requests_; }
+
+ protected:
+  void Update() override;
+
+ private:
+  struct Request {
+    int id;
+    bool userInfo;
+    int platform;
+    SignInAnswer answer;
+  };
+  void Answer(const Request& request);
+
+  SignInAnswer authorizeAnswer_ = SignInAnswer::Fail;
+  SignInAnswer userInfoAnswer_ = SignInAnswer::Success;
+  std::map<int, std::string> users_;
+  std::map<int, bool> authorized_;
+  std::vector<Request> queue_;
+  std::vector<std::string> requests_;
+  int nextId_ = 1;
+};
+
+}  // namespace Lanternfall::Platform

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/text/Label.h"
+
+namespace Lanternfall::Platform {
+
+// The energy label of the watch-a-video confirmation.
+class AdsConfirmAdditionalInfo : public engine::Component {
+ public:
+  engine::Handle<engine::Label> energyLabel;
+
+  // Shows "+" and the energy, as "+3" (and "+0").
+  void SetEnergy(int energy);
+};
+
+}  // namespace Lanternfall::Platform
