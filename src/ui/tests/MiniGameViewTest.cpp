@@ -288,7 +288,7 @@ TEST_F(MiniGameViewTest, CollectingClaimsTheTurnedCardsWithOrWithoutTheVideo) {
     h.Step();
     EXPECT_EQ(services->videos - videosBefore, k == 0 || !c.services ? 0 : 1);
     EXPECT_EQ(Energy() - before, c.reward);
-    EXPECT_EQ(h.LabelText("UIEnergyAlertView/Panel/Energy"), std::to_string(c.reward));
+    EXPECT_EQ(h.LabelText("UIEnergyAlertView/Panel/Energy"), "+" + std::to_string(c.reward));
     EXPECT_TRUE(view->finished);
     EXPECT_TRUE(fh.alert->codes.empty());
     EXPECT_TRUE(services->trackers.empty()) << "a claim is tracked by the claim itself";
