@@ -22,6 +22,7 @@
 #include "story/commands/IStageEntrance.h"
 #include "story/commands/IStageExit.h"
 #include "story/game/ItemData.h"
+#include "story/game/MiniGameCardData.h"
 #include "story/graph/Node.h"
 #include "story/services/StoryServices.h"
 
@@ -351,8 +352,7 @@ std::vector<std::string> AssetManager::GetMiniGameAssetNames() {
 }
 
 engine::Routine AssetManager::LoadMiniGame() {
-  // The card data's own type comes with the card game; until then the cards are held as settings.
-  co_await LoadManager::Instance()->LoadAssets<engine::SettingsAsset>(MINIGAME_BUNDLE, GetMiniGameAssetNames());
+  co_await LoadManager::Instance()->LoadAssets<MiniGameCardData>(MINIGAME_BUNDLE, GetMiniGameAssetNames());
 }
 
 void AssetManager::UnloadMiniGame() { LoadManager::Instance()->UnloadAsset(GetMiniGameAssetNames()); }

@@ -17,6 +17,7 @@
 #include "game/facade/DeviceIdHelper.h"
 #include "game/facade/FacadeServices.h"
 #include "platform/analytics/TrackerServices.h"
+#include "platform/purchase/MiniGamePlatformServices.h"
 #include "game/facade/IAudioView.h"
 #include "game/facade/IGameFlow.h"
 #include "game/facade/IPlatformServices.h"
@@ -169,6 +170,7 @@ void FlowServices::Install(FlowManager& hub) {
   if (!facades.language) facades.language = std::make_shared<LanguageSource>();
   if (!facades.platform) facades.platform = std::make_shared<PlatformStandIn>();
   Platform::TrackerServices::Install();
+  Platform::MiniGamePlatformServices::Install();
 
   auto& story = Framework::StoryServices::Current();
   story.flow = SharedFlow();

@@ -12,6 +12,8 @@
 #include "game/shell/GameGlobalConfigManager.h"
 #include "platform/kits/AdvertKitStandIn.h"
 #include "platform/purchase/AdsConfirmAdditionalInfo.h"
+#include "platform/purchase/MiniGamePlatformServices.h"
+#include "ui/minigame/MiniGameServices.h"
 #include "platform/purchase/AdsManager.h"
 #include "platform/purchase/PubUtils.h"
 
@@ -157,6 +159,27 @@ TEST_F(RewardedVideoTest, TheEnergyLabelPutsThePlusRightBeforeTheNumber) {
     info->SetEnergy(energy);
     EXPECT_EQ(info->energyLabel->text(), text);
   }
+}
+
+TEST_F(RewardedVideoTest, TheCardGameReachesTheVideoAndTheLabelThroughItsOwnSeams) {
+  AdsManager* ads = Ready(Outcome::Watched, 20);
+  (void)ads;
+  AdvertKitStandIn::SetVideoReady(true);
+  Lanternfall::Platform::MiniGamePlatformServices::Install();
+  std::vector<bool> heard;
+  Lanternfall::UI::IMiniGameServices::Current()->PlayVideo([&](bool watched) { heard.push_back(watched); });
+  Lanternfall::UI::IMiniGameServices::Install(nullptr);
+  Seconds(30);
+  EXPECT_EQ(heard, std::vector<bool>{true});
+
+  engine::GameObject* object = engine::GameObject::Create("AdsConfirm");
+  auto* info = object->AddComponent<Lanternfall::Platform::AdsConfirmAdditionalInfo>();
+  info->energyLabel = engine::GameObject::Create("Energy")->AddComponent<engine::Label>();
+  engine::Component* placed = info;
+  auto* display = dynamic_cast<Lanternfall::UI::IEnergyAmountDisplay*>(placed);
+  ASSERT_NE(display, nullptr);
+  display->SetEnergy(70);
+  EXPECT_EQ(info->energyLabel->text(), "+70");
 }
 
 TEST_F(RewardedVideoTest, AScreenAbove6Point5InchesIsATabletAndGetsTheTabletUnits) {

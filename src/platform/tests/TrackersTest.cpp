@@ -23,6 +23,8 @@
 #include "platform/analytics/trackers/GameStartTrackerContent.h"
 #include "platform/analytics/trackers/IAPFailTrackerContent.h"
 #include "platform/analytics/trackers/MiniGameTrackerContent.h"
+#include "platform/purchase/MiniGamePlatformServices.h"
+#include "ui/minigame/MiniGameServices.h"
 #include "platform/analytics/trackers/SharePostTrackerContent.h"
 
 namespace trackers_test {
@@ -161,6 +163,17 @@ TEST_F(TrackersTest, EachSendersTrackerArrivesAtTheServerAsTheRecordFormWritesIt
     EXPECT_EQ(JsonValue::Parse(arrived[i]), JsonValue::Parse(cases[i].arrives)) << cases[i].name << "\n" << arrived[i];
   EXPECT_EQ(session->server->Service().Trackers().back().profileId, session->ProfileId());
   EXPECT_FALSE(sending.Contains(LogLevel::Error, "")) << "no error on the way";
+}
+
+TEST_F(TrackersTest, TheCardGameTracksThroughTheServicesThePlatformInstalls) {
+  MiniGamePlatformServices::Install();
+  ASSERT_NE(Lanternfall::UI::IMiniGameServices::Current(), nullptr);
+  Lanternfall::UI::IMiniGameServices::Current()->SendMiniGameTracker("2", 35, 0);
+  Lanternfall::UI::IMiniGameServices::Install(nullptr);
+  auto arrived = ArrivedAfterwards(1);
+  ASSERT_EQ(arrived.size(), 1u);
+  EXPECT_EQ(JsonValue::Parse(arrived[0]),
+            JsonValue::Parse(R"({"name":"mini_game","content":{"s_t":"MiniGameTrackerContent","item_id":"2","item_amount":35,"is_claimed":0}})"));
 }
 
 TEST_F(TrackersTest, ATrackerWaitsForTheNextPlayerBatchAndItsAnswerIsNotAwaited) {

@@ -4,6 +4,7 @@
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetTypeRegistry.h"
 #include "engine/assets/SettingsAsset.h"
+#include "story/game/LocalizableField.h"
 
 namespace Lanternfall {
 
@@ -13,17 +14,6 @@ using engine::AssetDecodeContext;
 using engine::AssetJson;
 using engine::json::JsonValue;
 
-// A localizable text is written as its id, or as {"stringID": id}.
-Framework::LocalizableString ReadLocalizable(const JsonValue& v, std::string_view what, const AssetDecodeContext& c) {
-  if (v.IsNull()) return {};
-  if (v.IsString()) return Framework::LocalizableString(v.AsString());
-  const JsonValue& object = AssetJson::Object(v, what, c);
-  AssetJson::OnlyKeys(object, {"stringID"}, what, c);
-  const JsonValue* id = AssetJson::Optional(object, "stringID");
-  if (!id || id->IsNull()) return {};
-  return Framework::LocalizableString(AssetJson::String(*id, what, c));
-}
-
 void Read(const JsonValue& object, std::string_view key, int32_t& out, const AssetDecodeContext& c) {
   if (const JsonValue* v = AssetJson::Optional(object, key)) out = AssetJson::Int(*v, key, c);
 }
@@ -32,7 +22,7 @@ void Read(const JsonValue& object, std::string_view key, std::string& out, const
 }
 void Read(const JsonValue& object, std::string_view key, Framework::LocalizableString& out,
           const AssetDecodeContext& c) {
-  if (const JsonValue* v = AssetJson::Optional(object, key)) out = ReadLocalizable(*v, key, c);
+  if (const JsonValue* v = AssetJson::Optional(object, key)) out = ReadLocalizableField(*v, key, c);
 }
 
 ItemData::Outfit ReadOutfit(const JsonValue& v, const AssetDecodeContext& c) {

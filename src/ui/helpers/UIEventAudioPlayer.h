@@ -14,6 +14,8 @@ class UIEventAudioPlayer : public engine::EventTrigger {
   void Play(std::string value);
 
   static void SetSoundPlayer(std::shared_ptr<IUISoundPlayer> player);
+  // The installed sound player; null without one.
+  static std::shared_ptr<IUISoundPlayer> SoundPlayer();
 };
 
 }  // namespace Lanternfall::UI

@@ -29,6 +29,7 @@
 #include "resources/scramble/XORStream.h"
 #include "resources/zip/ZipArchiveReader.h"
 #include "story/game/ItemData.h"
+#include "story/game/MiniGameCardData.h"
 #include "story/graph/Node.h"
 #include "story/graph/Story.h"
 
@@ -202,8 +203,15 @@ TEST_F(ContentData, BundlesHoldWhatTheLoadersAskFor) {
     const std::string key = output.Find("config_key")->AsString();
     const JsonValue& body = *output.Find("json_output");
     if (key == "MiniGame")
-      for (const auto& card : body.Find("miniGameCards")->Items())
-        expectSettings("minigame", card.Find("gameCardId")->AsString(), "MiniGameCardData");
+      for (const auto& card : body.Find("miniGameCards")->Items()) {
+        const std::string id = card.Find("gameCardId")->AsString();
+        expectSettings("minigame", id, "MiniGameCardData");
+        // As the card game reads it: its texts and its face from the same bundle.
+        auto look = open("minigame")->LoadAsset<Lanternfall::MiniGameCardData>(id);
+        ASSERT_NE(look, nullptr) << id;
+        EXPECT_FALSE(look->cardName.stringID.value_or("").empty()) << id;
+        EXPECT_NE(look->icon, nullptr) << id;
+      }
     if (key == "Album")
       for (const auto& scene : body.Find("secretScenes")->Items())
         expectSettings("secretscene", scene.Find("secretSceneId")->AsString(), "SecretSceneData");
