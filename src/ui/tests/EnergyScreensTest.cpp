@@ -114,13 +114,8 @@ TEST_F(EnergyScreensTest, WithoutALoggedInPlayerTheLabelsStayAsTheyAre) {
 class DailyEnergyViewTest : public EnergyScreensTest {
  protected:
   UIDailyEnergyView* BuildView() {
-    GameObject* root = GameObject::Create("UIDailyEnergyView");
-    root->transform()->SetParent(canvas, false);
-    auto* trigger = root->AddComponent<Lanternfall::UI::UIEventTrigger>();
-    trigger->AddEntry(Lanternfall::UI::UIEventTriggerType::Open)
-        .AddPersistentListener(root, "SetActive", &GameObject::SetActive, true);
-    trigger->AddEntry(Lanternfall::UI::UIEventTriggerType::Close)
-        .AddPersistentListener(root, "SetActive", &GameObject::SetActive, false);
+    Lanternfall::UI::UIEventTrigger* trigger = nullptr;
+    GameObject* root = ViewRoot("UIDailyEnergyView", trigger);
     engine::Label* label = UIFactory::CreateLabel("Energy", root->transform(), "unset");
     engine::Button* button = UIFactory::CreateButton("Button", root->transform(), "OK");
     auto* view = root->AddComponent<UIDailyEnergyView>();

@@ -10,6 +10,7 @@
 
 #include "../../game/tests/LoopbackGameSession.h"
 #include "RecordingShellHost.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/Log.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/PlayerPrefs.h"
@@ -18,6 +19,7 @@
 #include "game/shell/Player.h"
 #include "localization/manager/LocalizationManager.h"
 #include "storytool/settings/FablerSettings.h"
+#include "ui/core/UIEventTrigger.h"
 
 namespace UiTest {
 
@@ -47,6 +49,18 @@ class SessionScreenTest : public ::testing::Test {
     engine::Log::SetEnabled(true);
   }
   void UntilIdle() { ASSERT_TRUE(session.FramesUntil([this] { return session.Idle(); })); }
+  // A view's object under the canvas, with the trigger entries its scene
+  // sets up: opening activates it, closing deactivates it.
+  engine::GameObject* ViewRoot(const std::string& name, Lanternfall::UI::UIEventTrigger*& trigger) {
+    engine::GameObject* root = engine::GameObject::Create(name);
+    root->transform()->SetParent(canvas, false);
+    trigger = root->AddComponent<Lanternfall::UI::UIEventTrigger>();
+    trigger->AddEntry(Lanternfall::UI::UIEventTriggerType::Open)
+        .AddPersistentListener(root, "SetActive", &engine::GameObject::SetActive, true);
+    trigger->AddEntry(Lanternfall::UI::UIEventTriggerType::Close)
+        .AddPersistentListener(root, "SetActive", &engine::GameObject::SetActive, false);
+    return root;
+  }
 
   facade_test::GameSession session;
   std::shared_ptr<RecordingShellHost> host = std::make_shared<RecordingShellHost>();
