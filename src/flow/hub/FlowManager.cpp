@@ -59,11 +59,13 @@
 #include "story/graph/Story.h"
 #include "story/scene/Location.h"
 #include "story/services/StoryServices.h"
+#include "ui/controls/ServerSettings.h"
 #include "ui/dialogs/UIAlertView.h"
 #include "ui/overlays/UILoadingView.h"
 #include "ui/overlays/UIWaittingView.h"
 #include "ui/toolkit/AtlasManager.h"
 #include "ui/toolkit/SpriteAtlasAssetBundleInfo.h"
+#include "ui/toolkit/UISpriteManager.h"
 
 namespace Lanternfall {
 
@@ -74,10 +76,6 @@ using Vantorel::Kelt::ResourceManagement::AssetBundleManager;
 
 namespace {
 
-FlowManager::UISpriteManagerInitializer& SpriteInitializer() {
-  static FlowManager::UISpriteManagerInitializer initializer;
-  return initializer;
-}
 FlowManager::TitleReset& TitleResetHook() {
   static FlowManager::TitleReset reset;
   return reset;
@@ -139,9 +137,6 @@ void ReadAudioDocument(const char* name, const engine::AssetPtr<engine::TextAsse
 
 }  // namespace
 
-void FlowManager::SetUISpriteManagerInitializer(UISpriteManagerInitializer initializer) {
-  SpriteInitializer() = std::move(initializer);
-}
 void FlowManager::SetTitleReset(TitleReset reset) { TitleResetHook() = std::move(reset); }
 
 engine::Routine FlowManager::AtlasLoader(std::string assetBundleName, std::string altasName, AtlasCallback callback) {
@@ -264,7 +259,7 @@ engine::Routine FlowManager::StartUp() {
   };
   co_await resource->LoadAsset<engine::TextAsset>("ui", "UILocalization", onTexts);
 
-  if (auto& initialize = SpriteInitializer()) initialize("ui", "Items");
+  UI::UISpriteManager::Instance().Initialize("ui", "Items");
   Stats::SetSessionCountChoice(0);
   m_isInitialized = true;
 }
@@ -283,7 +278,7 @@ void FlowManager::RestartGame() {
   LoadPlayer();
 }
 
-bool FlowManager::OfflineMode() const { return false; }
+bool FlowManager::OfflineMode() const { return UI::ServerSettings::IsOffline(); }
 
 void FlowManager::LoadPlayer() {
   engine::Log::Info("FlowManager:LoadPlayer");

@@ -39,8 +39,6 @@ class FlowManager : public Framework::Utils::Singleton<FlowManager> {
  public:
   using RetryAction = std::function<void()>;
   using AtlasCallback = std::function<void(std::shared_ptr<engine::SpriteAtlas>)>;
-  // The UI sprite manager's start-up: (bundle name, atlas name).
-  using UISpriteManagerInitializer = std::function<void(const std::string&, const std::string&)>;
   // Puts the title screen back to its first state, when GoHome finds it showing.
   using TitleReset = std::function<void()>;
 
@@ -53,8 +51,7 @@ class FlowManager : public Framework::Utils::Singleton<FlowManager> {
   static constexpr const char* EpisodeLoadScene = "EpisodeLoadScreen";
   static constexpr const char* GameScene = "Game";
 
-  // Seams the start routine calls; an unset one is skipped.
-  static void SetUISpriteManagerInitializer(UISpriteManagerInitializer initializer);
+  // The seam GoHome calls; an unset one is skipped.
   static void SetTitleReset(TitleReset reset);
 
   // The atlas table's loader (installed at start-up): calls back at once with

@@ -33,6 +33,7 @@
 #include "story/graph/Story.h"
 #include "story/services/StoryServices.h"
 #include "story/text/DialogBoxTemplates.h"
+#include "ui/controls/ServerSettings.h"
 #include "ui/errors/ErrorHandler.h"
 #include "ui/names/StoryNameEntryView.h"
 #include "ui/overlays/UILoadingOverlay.h"
@@ -100,7 +101,7 @@ class ServerAddressEnvironment final : public Kestrix::ClientSDK::IClientService
   Kestrix::BaseGame::DevicePlatform DevicePlatform() override { return DeviceIdHelper::GetDevicePlatform(); }
   std::string GameMainVersion() override { return engine::DeviceInfo::appVersion(); }
   std::string GameBuildId() override { return std::to_string(engine::DeviceInfo::appVersionCode()); }
-  bool IsOffline() override { return false; }
+  bool IsOffline() override { return UI::ServerSettings::IsOffline(); }
 };
 
 class PlayerHost final : public IPlayerShellHost {

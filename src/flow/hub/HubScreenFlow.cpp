@@ -26,6 +26,8 @@ const EpisodeInfo* HubScreenFlow::currentLevel() const { return FlowManager::Ins
 
 void HubScreenFlow::GoHome(float delay) { FlowManager::Instance()->GoHome(delay); }
 
+void HubScreenFlow::ReloadGame() { FlowManager::Instance()->ReloadGame(); }
+
 HubScreenFlow::Token HubScreenFlow::AddNetworkErrorHandler(ErrorHandler handler) {
   return FlowManager::Instance()->onNetworkError.Add(std::move(handler));
 }

@@ -11,6 +11,7 @@ class HubScreenFlow : public UI::IScreenFlow {
   void SetWaitForClick(bool value) override;
   const EpisodeInfo* currentLevel() const override;
   void GoHome(float delay) override;
+  void ReloadGame() override;
   Token AddNetworkErrorHandler(ErrorHandler handler) override;
   void RemoveNetworkErrorHandler(Token token) override;
   Token AddLoadingErrorHandler(ErrorHandler handler) override;

@@ -71,6 +71,7 @@
 #include "ui/secretscene/StorySecretSceneView.h"
 #include "ui/templates/DialogTemplates.h"
 #include "ui/toolkit/AtlasManager.h"
+#include "ui/toolkit/UISpriteManager.h"
 
 namespace {
 
@@ -134,8 +135,6 @@ class FlowTest : public flow_test::LiveGameFixture {
     alert = Lanternfall::UI::DialogTemplates::BuildAlertView();
     engine::Object::DontDestroyOnLoad(alert->gameObject());
 
-    FlowManager::SetUISpriteManagerInitializer(
-        [this](const std::string& bundle, const std::string& atlas) { spriteArgs = bundle + "/" + atlas; });
     FlowManager::SetTitleReset([this] { ++titleResets; });
 
     hub = FlowManager::Instance();
@@ -148,7 +147,6 @@ class FlowTest : public flow_test::LiveGameFixture {
   void TearDown() override {
     LiveGameFixture::TearDown();
     engine::SpriteAtlasManager::Reset();
-    FlowManager::SetUISpriteManagerInitializer(nullptr);
     FlowManager::SetTitleReset(nullptr);
   }
 
@@ -196,7 +194,6 @@ class FlowTest : public flow_test::LiveGameFixture {
   Lanternfall::UI::UIAlertView* alert = nullptr;
   FlowManager* hub = nullptr;
   std::vector<std::string> marks;
-  std::string spriteArgs;
   int titleResets = 0;
   bool titleStart = false;
   int playerLoads = 0;
@@ -210,7 +207,7 @@ TEST_F(FlowTest, StartUpLoadsInOrderThenRaisesInitialized) {
       {"playlists", [] { return Vantorel::Audio::AudioPlayListCollection::Current() != nullptr; }},
       {"bundles", [] { return AssetBundleManager::ReferenceCountOf("items") > 0; }},
       {"bgos", [] { return !Lanternfall::AssetManager::Instance()->bgosCommon().empty(); }},
-      {"sprites", [this] { return !spriteArgs.empty(); }},
+      {"sprites", [] { return Lanternfall::UI::UISpriteManager::Instance().Atlas.contains("Items"); }},
       {"initialized", [this] { return hub->isInitialized(); }},
   };
   std::vector<bool> seen(steps.size(), false);
@@ -225,7 +222,9 @@ TEST_F(FlowTest, StartUpLoadsInOrderThenRaisesInitialized) {
   }));
   const std::vector<std::string> order = {"atlas", "audio", "playlists", "bundles", "bgos", "sprites", "initialized"};
   EXPECT_EQ(marks, order);
-  EXPECT_EQ(spriteArgs, "ui/Items");
+  auto items = Lanternfall::UI::UISpriteManager::Instance().Atlas.at("Items");
+  ASSERT_NE(items, nullptr) << "the atlas of the kept bundle \"ui\"";
+  EXPECT_NE(Lanternfall::UI::UISpriteManager::GetSprite("item_1001", "Items"), nullptr);
   for (const char* bundle : {"ui", "common_animations", "items", "gameconfig"})
     EXPECT_GE(AssetBundleManager::ReferenceCountOf(bundle), 1) << bundle;
   EXPECT_EQ(Lanternfall::Stats::sessionCountChoice(), 0);

@@ -17,6 +17,7 @@
 #include "story/graph/Story.h"
 #include "story/services/StoryServices.h"
 #include "story/text/DialogInput.h"
+#include "ui/toolkit/UISpriteManager.h"
 
 namespace flow_test {
 
@@ -32,6 +33,8 @@ inline void ResetProcessState() {
   Vantorel::Audio::AudioPlayListCollection::SetCurrent(nullptr);
   Framework::Story::OnSceneLoaded();
   while (Framework::DialogInput::GetInputCount() > 0) Framework::DialogInput::EnableInput();
+  // Its atlases hold sprites of the bundles just dropped.
+  Lanternfall::UI::UISpriteManager::DeleteInstance();
 }
 
 }  // namespace flow_test

@@ -7,9 +7,9 @@ namespace LnF::Game {
 class ResetSave : public engine::Component {
  public:
   // Deletes the persistent folder's "Save" with everything in it.
-  void DeleteSave();
+  static void DeleteSave();
   // DeleteSave, then the player shell unloads and reloads, and the flow hub goes home.
-  void ClearSave();
+  static void ClearSave();
 };
 
 }  // namespace LnF::Game

@@ -16,15 +16,13 @@ EscapeHandler QuitHandler() {
                                "OnQuitApp");
 }
 
-void QuitApplication() {
-  // In the next frame, from the main-thread queue: quitting destroys every
-  // object, the pressed button among them, so it cannot happen inside its press.
+}  // namespace
+
+void AndroidQuit::QuitApplication() {
   engine::MainThread::Post([] {
     if (engine::Engine* running = engine::Engine::TryCurrent()) running->Quit();
   });
 }
-
-}  // namespace
 
 void AndroidQuit::TurnOn() { AndroidEscapeManager::Instance()->Register(QuitHandler()); }
 
@@ -34,7 +32,7 @@ void AndroidQuit::TurnOff() {
 
 void AndroidQuit::OnQuitApp() {
   UIConfirmView::Show(Framework::LocalizableString("SYSTEM_EXIT").localized(), engine::TextAnchor::MiddleCenter,
-                      std::nullopt, [] { UIConfirmView::Hide(); }, std::nullopt, &QuitApplication,
+                      std::nullopt, [] { UIConfirmView::Hide(); }, std::nullopt, &AndroidQuit::QuitApplication,
                       UIConfirmView::Options::Keep);
 }
 

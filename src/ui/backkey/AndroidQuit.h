@@ -12,6 +12,10 @@ class AndroidQuit {
   // it, the right one quits. It is kept, so a confirm asked for meanwhile
   // shows first and the exit confirm comes back after it.
   static void OnQuitApp();
+  // Quits in the next frame, from the main-thread queue: quitting destroys
+  // every object, the pressed control among them, so it cannot happen inside
+  // its own press.
+  static void QuitApplication();
 };
 
 }  // namespace Lanternfall::UI

@@ -29,6 +29,10 @@ class UIView : public engine::Component, public IAndroidEscape {
 
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(trigger); }
 
+  // False while the engine quits (the back-key manager may be gone already)
+  // and when no engine runs at all.
+  static bool AppRunning();
+
   engine::Handle<UIEventTrigger> trigger;
   bool block = true;
   bool disableInput = false;
@@ -37,8 +41,6 @@ class UIView : public engine::Component, public IAndroidEscape {
   void OnDestroy() override;
   // This view's own Close, as the back-key manager knows it.
   EscapeHandler CloseHandler();
-  // False while the engine quits: the back-key manager may be gone already.
-  static bool AppRunning();
 };
 
 }  // namespace Lanternfall::UI

@@ -4,16 +4,13 @@
 namespace Lanternfall::UI {
 
 // The rating request: wanted while the player should still be asked for a
-// rating; shown by the rating view's popup.
+// rating; shown by the popup on the rating view's object.
 class PopUpRating : public PopUp {
  public:
   using PopUp::PopUp;
 
   bool Validate() override;
   UIPopUp* LoadUIPopUp() override;
-
-  // The rating view hands over its popup when it wakes.
-  static void SetRatingViewPopUp(UIPopUp* popUp);
 };
 
 }  // namespace Lanternfall::UI

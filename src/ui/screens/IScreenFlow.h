@@ -28,6 +28,8 @@ class IScreenFlow {
   // Back to the title after delay seconds; with 0 the whole return is done
   // before the call returns.
   virtual void GoHome(float delay) = 0;
+  // Back to the title after a second, as after a refused change.
+  virtual void ReloadGame() = 0;
 
   virtual Token AddNetworkErrorHandler(ErrorHandler handler) = 0;
   virtual void RemoveNetworkErrorHandler(Token token) = 0;

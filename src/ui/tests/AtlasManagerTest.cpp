@@ -17,6 +17,7 @@
 #include "engine/tests/TestSupport.h"
 #include "ui/toolkit/AtlasManager.h"
 #include "ui/toolkit/SpriteAtlasAssetBundleInfo.h"
+#include "LoadedBundles.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ using Lanternfall::UI::AtlasManager;
 using Lanternfall::UI::SpriteAtlasAssetBundleInfo;
 using AtlasPtr = std::shared_ptr<engine::SpriteAtlas>;
 
-std::string Png(int w, int h) {
-  engine::Texture t(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) t.SetPixel(x, y, {static_cast<uint8_t>(x * 20), static_cast<uint8_t>(y * 20), 9, 255});
-  auto bytes = engine::TextureLoader::EncodePng(t);
-  return std::string(bytes.begin(), bytes.end());
-}
+using UiTest::Png;
 
 // A bundle holding one atlas of two sprites, as the content builder writes it.
 std::shared_ptr<engine::AssetBundle> AtlasBundle(const std::string& bundle, const std::string& atlas) {

@@ -14,6 +14,7 @@
 #include "ui/popups/PopUpRating.h"
 #include "ui/popups/PopUpViews.h"
 #include "ui/popups/UIPopUp.h"
+#include "ui/screens/UIRatingView.h"
 
 namespace {
 
@@ -156,7 +157,8 @@ TEST_F(PopUpTest, StoryPopUpsOpenByNameOrGoOnAtOnce) {
 
 TEST_F(PopUpTest, TheRatingPopUpIsValidOnlyWhileTheRatingFlagIsSet) {
   auto* rating = DialogTemplates::BuildPopUp("UIRatingView", canvas);
-  PopUpRating::SetRatingViewPopUp(rating);
+  rating->gameObject()->SetActive(true);
+  rating->gameObject()->AddComponent<UIRatingView>();
   PopUpRating request("Rating");
   Lanternfall::Data::DataCenter::Instance().SetIsNeedRating(true);
   EXPECT_TRUE(request.Validate());
@@ -165,7 +167,7 @@ TEST_F(PopUpTest, TheRatingPopUpIsValidOnlyWhileTheRatingFlagIsSet) {
   EXPECT_FALSE(request.Validate());
   EXPECT_FALSE(PopUpViews().TryOpen("Rating", "PopUpRating", "", nullptr));
   EXPECT_FALSE(rating->gameObject()->activeSelf());
-  PopUpRating::SetRatingViewPopUp(nullptr);
+  engine::Object::DestroyImmediate(rating->gameObject());
 }
 
 }  // namespace

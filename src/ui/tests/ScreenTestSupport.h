@@ -28,6 +28,7 @@ class FakeScreenFlow : public Lanternfall::UI::IScreenFlow {
     goHomeDelays.push_back(delay);
     if (onGoHome) onGoHome(delay);
   }
+  void ReloadGame() override { ++reloads; }
   Token AddNetworkErrorHandler(ErrorHandler handler) override { return Add(network, std::move(handler)); }
   void RemoveNetworkErrorHandler(Token token) override { network.erase(token); }
   Token AddLoadingErrorHandler(ErrorHandler handler) override { return Add(loading, std::move(handler)); }
@@ -41,6 +42,7 @@ class FakeScreenFlow : public Lanternfall::UI::IScreenFlow {
   int waitForClickSets = 0;
   std::optional<Lanternfall::EpisodeInfo> level;
   std::vector<float> goHomeDelays;
+  int reloads = 0;
   std::function<void(float)> onGoHome;
   std::map<Token, ErrorHandler> network;
   std::map<Token, ErrorHandler> loading;
