@@ -9,7 +9,7 @@
 #include "game/facade/DataCenter.h"
 #include "game/shell/GameGlobalConfigManager.h"
 #include "game/shell/Player.h"
-#include "ui/screens/ChapterHint.h"
+#include "ui/names/HintView.h"
 #include "ui/screens/ScreenFlow.h"
 #include "ui/screens/UIChapterButton.h"
 
@@ -17,7 +17,12 @@ namespace Lanternfall::UI {
 
 namespace {
 
-void ShowHint(const Framework::LocalizableString& hint) { ChapterHint::Show(hint.localized()); }
+void ShowHint(const Framework::LocalizableString& hint) {
+  if (HintView* view = HintView::GetView())
+    view->Show(hint.localized());
+  else
+    engine::Log::Warning("No hint view for the chapter hint " + hint.localized());
+}
 
 }  // namespace
 

@@ -21,7 +21,8 @@
 #include "ui/config/UIConfirmConfig.h"
 #include "ui/core/UIEventTrigger.h"
 #include "ui/dialogs/UIConfirmView.h"
-#include "ui/screens/ChapterHint.h"
+#include "ui/names/HintView.h"
+#include "ui/templates/NameTemplates.h"
 #include "ui/screens/UIChapterButton.h"
 #include "ui/screens/UIChapterListView.h"
 #include "ui/templates/DialogTemplates.h"
@@ -103,12 +104,11 @@ class ChapterListTest : public UiTest::SessionScreenTest {
     config->totalChapters = 5;
     Lanternfall::GameGlobalConfigManager::Instance().SetCurrentConfig(config);
     view = BuildView();
-    Lanternfall::UI::ChapterHint::Install([this](const std::string& text) { hints.push_back(text); });
+    hintView = Lanternfall::UI::NameTemplates::EnsureHintView();
     h.Step();
   }
   void TearDown() override {
     Lanternfall::GameGlobalConfigManager::Instance().SetCurrentConfig(nullptr);
-    Lanternfall::UI::ChapterHint::Install(nullptr);
     SessionScreenTest::TearDown();
   }
 
@@ -186,7 +186,7 @@ class ChapterListTest : public UiTest::SessionScreenTest {
   engine::ScreenHarness h{*session.runtime};
   Lanternfall::UI::UIConfirmView* confirm = nullptr;
   UIChapterListView* view = nullptr;
-  std::vector<std::string> hints;
+  Lanternfall::UI::HintView* hintView = nullptr;
 };
 
 TEST_F(ChapterListTest, OpeningListsTheSeasonFromTheSessionAndRebuildsEachTime) {
@@ -217,7 +217,13 @@ TEST_F(ChapterListTest, TappingTheCurrentChapterAsksThenSwitchesAndLoadsIt) {
 
 TEST_F(ChapterListTest, LockedAndLaterButtonsOnlyShowTheirHint) {
   OpenSpread();
-  for (int item : {1, 2}) ASSERT_EQ(h.Click(ItemPath(item)), engine::ScreenHarness::TapResult::Tapped);
+  // Each hint shows on the name views' hint popup.
+  std::vector<std::string> hints;
+  for (int item : {1, 2}) {
+    ASSERT_EQ(h.Click(ItemPath(item)), engine::ScreenHarness::TapResult::Tapped);
+    EXPECT_TRUE(hintView->gameObject()->activeSelf());
+    hints.push_back(hintView->m_hintText->text());
+  }
   EXPECT_EQ(hints, (std::vector<std::string>{"Locked", "Soon"}));
   h.Step();
   EXPECT_FALSE(confirm->gameObject()->activeSelf());
