@@ -24,6 +24,7 @@
 #include "game/shell/IPlayerShellHost.h"
 #include "game/shell/Player.h"
 #include "localization/manager/LocalizationManager.h"
+#include "platform/analytics/Pollex.h"
 #include "platform/services/vantservices/PlatformHelper.h"
 #include "stage/services/StageView.h"
 #include "stage/services/StoryStage.h"
@@ -83,6 +84,14 @@ class PlatformStandIn final : public Data::IPlatformServices {
  public:
   void OpenURL(const std::string& url) override { engine::Log::Warning("OpenURL: no browser on this device: " + url); }
   std::string ServicesDeviceId() override { return VantServices::PlatformHelper::getDeviceId()->getUtf8(); }
+};
+
+// Every saved story step goes to the analytics facade as a chapter game mode.
+class ChapterAnalytics final : public Framework::IChapterAnalytics {
+ public:
+  void SendEventGameModeChapter(int chapter, int scene, int phrase) override {
+    Platform::Pollex::Instance().SendEventGameModeChapter(chapter, scene, phrase);
+  }
 };
 
 class ServerAddressEnvironment final : public Kestrix::ClientSDK::IClientServiceEnvironment {
@@ -179,6 +188,7 @@ void FlowServices::Install(FlowManager& hub) {
   story.ensureEventSystem = &EnsureEventSystem;
   if (!story.pauseView) story.pauseView = std::make_shared<UI::StoryPauseButton>();
   if (!story.endEpisodeView) story.endEpisodeView = std::make_shared<UI::StoryEndEpisodeView>();
+  if (!story.analytics) story.analytics = std::make_shared<ChapterAnalytics>();
   UI::ScreenFlow::Install(std::make_shared<HubScreenFlow>());
 
   ClientService::SetErrorHandler(SharedAlert());
