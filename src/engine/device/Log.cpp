@@ -91,6 +91,7 @@ const char* Log::LevelName(LogLevel level) {
     case LogLevel::Warning: return "Warning";
     case LogLevel::Error: return "Error";
     case LogLevel::Exception: return "Exception";
+    case LogLevel::Assert: return "Assert";
   }
   return "Unknown";
 }

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-enum class LogLevel { Debug, Info, Warning, Error, Exception };
+enum class LogLevel { Debug, Info, Warning, Error, Exception, Assert };
 
 // The engine's log; any thread may write to it. The switch silences the output
 // only: listeners (the exception-trap reporter) hear every line, since the game
@@ -21,6 +21,8 @@ class Log {
   static void Info(std::string_view message) { Write(LogLevel::Info, message); }
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+  // A condition the code relies on did not hold.
+  static void Assert(std::string_view message) { Write(LogLevel::Assert, message); }
   // An exception that escaped game code; stackTrace says where it was caught.
   static void Exception(std::string_view message, std::string_view stackTrace) {
     Write(LogLevel::Exception, message, stackTrace);

@@ -99,6 +99,10 @@ void Input::ReleaseKey(KeyCode key) {
 bool Input::GetKeyDown(KeyCode key) { return Has(Current().down, key); }
 bool Input::GetKeyUp(KeyCode key) { return Has(Current().up, key); }
 bool Input::GetKey(KeyCode key) { return Has(Current().held, key); }
+bool Input::anyKey() {
+  const State& s = Current();
+  return !s.held.empty() || s.mousePressed;
+}
 
 void Input::AddText(const std::string& utf8) { Current().text += utf8; }
 const std::string& Input::inputString() { return Current().text; }

@@ -30,6 +30,8 @@ class Input {
   static bool GetKeyUp(KeyCode key);
   // Held now (pressed in this or an earlier frame and not released since).
   static bool GetKey(KeyCode key);
+  // Any key held or the mouse button down.
+  static bool anyKey();
 
   // Text typed this frame (UTF-8), appended in the order it came.
   static void AddText(const std::string& utf8);

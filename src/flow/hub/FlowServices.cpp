@@ -26,6 +26,7 @@
 #include "game/shell/IPlayerShellHost.h"
 #include "game/shell/Player.h"
 #include "localization/manager/LocalizationManager.h"
+#include "platform/analytics/Pollex.h"
 #include "platform/services/vantservices/PlatformHelper.h"
 #include "stage/services/StageView.h"
 #include "stage/services/StoryStage.h"
@@ -89,6 +90,14 @@ class PlatformStandIn final : public Data::IPlatformServices {
  public:
   void OpenURL(const std::string& url) override { engine::Log::Warning("OpenURL: no browser on this device: " + url); }
   std::string ServicesDeviceId() override { return VantServices::PlatformHelper::getDeviceId()->getUtf8(); }
+};
+
+// Every saved story step goes to the analytics facade as a chapter game mode.
+class ChapterAnalytics final : public Framework::IChapterAnalytics {
+ public:
+  void SendEventGameModeChapter(int chapter, int scene, int phrase) override {
+    Platform::Pollex::Instance().SendEventGameModeChapter(chapter, scene, phrase);
+  }
 };
 
 class ServerAddressEnvironment final : public Kestrix::ClientSDK::IClientServiceEnvironment {
@@ -192,6 +201,7 @@ void FlowServices::Install(FlowManager& hub) {
   if (!story.secretSceneView) story.secretSceneView = std::make_shared<UI::StorySecretSceneView>();
   // The name box's refusals and the chapter list's hints; it lasts the whole run.
   UI::NameTemplates::EnsureHintView();
+  if (!story.analytics) story.analytics = std::make_shared<ChapterAnalytics>();
   UI::ScreenFlow::Install(std::make_shared<HubScreenFlow>());
 
   ClientService::SetErrorHandler(SharedAlert());

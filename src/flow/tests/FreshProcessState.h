@@ -11,6 +11,7 @@
 #include "game/shell/GameGlobalConfigManager.h"
 #include "game/shell/Player.h"
 #include "localization/manager/LocalizationManager.h"
+#include "platform/analytics/PollexLocal.h"
 #include "resources/game/AssetBundleManager.h"
 #include "resources/game/GameReourceExtensions.h"
 #include "story/graph/Node.h"
@@ -29,6 +30,7 @@ inline void ResetProcessState() {
   Lanternfall::Data::FacadeServices::Reset();
   Framework::StoryServices::Reset();
   Framework::LocalizationManager::Reset();
+  Lanternfall::Platform::PollexLocal::DeleteInstance();
   Lanternfall::Player::SetHost(nullptr);
   Vantorel::Audio::AudioPlayListCollection::SetCurrent(nullptr);
   Framework::Story::OnSceneLoaded();

@@ -18,8 +18,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Log.h"
+#include "engine/io/File.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/json/JsonValue.h"
+#include "engine/text/NumberText.h"
 #include "engine/time/Time.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/InputSwitch.h"
@@ -29,6 +31,7 @@
 #include "flow/start/GameStart.h"
 #include "flow/tests/FlowTestSupport.h"
 #include "flow/title/GameOpening.h"
+#include "game/facade/DataCenter.h"
 #include "game/facade/RemoteManager.h"
 #include "game/shell/GameGlobalConfigManager.h"
 #include "platform/analytics/Pollex.h"
@@ -79,8 +82,7 @@ class TitleTest : public flow_test::LiveGameFixture {
     Lanternfall::UI::SafeArea::Clear();
     Lanternfall::Platform::AdvertKitStandIn::Reset();
     Lanternfall::Platform::VantServicesKitStandIn::Reset();
-    Lanternfall::Platform::PollexLocal::Instance().Reset();
-    Lanternfall::Platform::Pollex::Instance().Reset();
+    Lanternfall::Platform::PollexLocal::DeleteInstance();
     Lanternfall::Platform::MyReferralCode::SetReferralCode(std::nullopt);
     Lanternfall::Platform::DeepLinkKitStandIn::Reset();
   }
@@ -135,6 +137,17 @@ class TitleTest : public flow_test::LiveGameFixture {
     size_t n = 0;
     for (const auto& line : log.lines()) n += line.message == message;
     return n;
+  }
+  static bool StoryStands() {
+    Framework::Story* story = FlowManager::Instance()->currentStory();
+    return story && story->loaded() && !FlowManager::Instance()->isLoadingEpisode();
+  }
+  // The first story of a process makes the event system it keeps; in a test
+  // process an earlier test's story may have been the first.
+  static void EnsureEventSystem() {
+    if (engine::EventSystem::current()) return;
+    engine::GameObject* events = engine::UIFactory::CreateEventSystem();
+    engine::Object::DontDestroyOnLoad(events);
   }
   // The trackers of that name the game server took.
   size_t Trackers(const std::string& name) {
@@ -249,8 +262,19 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
   EXPECT_EQ(Count("Device Id <redacted>"), 1u);
   EXPECT_EQ(Count("test-device-7f3a"), 0u);
   std::vector<std::string> events;
-  for (const auto& e : Lanternfall::Platform::VantServicesKitStandIn::pushedEvents()) events.push_back(e.name);
+  std::optional<std::string> finish;
+  for (const auto& e : Lanternfall::Platform::VantServicesKitStandIn::pushedEvents()) {
+    if (e.name == "loadingtimesfinish") finish = e.customDataJson;
+    if (e.name != "player.info") events.push_back(e.name);
+  }
   EXPECT_EQ(events, (std::vector<std::string>{"loadingtimestart", "refercode", "loadingtimesfinish"}));
+  // The local event log holds the bar's time in its "Loading" file, as the finish event has it.
+  ASSERT_TRUE(finish.has_value());
+  const auto duration = engine::json::JsonValue::Parse(*finish).Find("duration");
+  ASSERT_NE(duration, nullptr);
+  std::string local;
+  ASSERT_TRUE(engine::File::ReadAll(client.path() / "Profiles" / "Loading", local));
+  EXPECT_EQ(local, "loadingBarActiveTime:" + engine::text::FormatGeneral(duration->AsFloat(), 7) + "\r\n");
   // The player's own code came from the server before the deep link was asked for with it.
   const auto code = server->Service().Profile(ProfileId())->referralCode;
   ASSERT_TRUE(code.has_value());
@@ -259,8 +283,6 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
   ASSERT_EQ(Lanternfall::Platform::DeepLinkKitStandIn::requestCount(), 1);
   EXPECT_EQ(Lanternfall::Platform::DeepLinkKitStandIn::lastRequest().customParameters,
             (Lanternfall::Platform::DeepLinkKitStandIn::Parameters{{"uid", *code}}));
-  ASSERT_EQ(Lanternfall::Platform::PollexLocal::Instance().events().size(), 1u);
-  EXPECT_EQ(Lanternfall::Platform::PollexLocal::Instance().events()[0].name, "Loading");
 }
 
 TEST_F(TitleTest, OnlyTheFirstTapCountsAndTheEpisodeLoadsFiveSecondsLater) {
@@ -280,6 +302,16 @@ TEST_F(TitleTest, OnlyTheFirstTapCountsAndTheEpisodeLoadsFiveSecondsLater) {
   EXPECT_EQ(TrackersAfterwards("game_start", 1), 1u);
   EXPECT_EQ(Count("errorCode:"), 0u) << "the early-bird action went through" << LogTail();
   EXPECT_EQ(Lanternfall::Platform::Pollex::Instance().state(), Lanternfall::Platform::Pollex::State::GameStart);
+  size_t starts = 0;
+  for (const auto& e : Lanternfall::Platform::VantServicesKitStandIn::pushedEvents()) {
+    if (e.name != "mobile.start") continue;
+    ++starts;
+    ASSERT_TRUE(e.customDataJson.has_value());
+    const auto start = engine::json::JsonValue::Parse(*e.customDataJson);
+    EXPECT_EQ(start.Find("custom_profile_id")->AsString(), ProfileId()) << "the logged-in profile";
+    EXPECT_FALSE(ProfileId().empty());
+  }
+  EXPECT_EQ(starts, 1u) << "later taps on the title start nothing";
   const auto& level = FlowManager::Instance()->currentLevel();
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->season, 1);
@@ -320,6 +352,35 @@ TEST_F(TitleTest, FirstLoginTrackerGoesOncePerProfileAndOnlyWithAnIdentifier) {
   }
 }
 
+// Each story step the player reads is saved, then reported to the analytics
+// as a chapter game mode at the saved position.
+TEST_F(TitleTest, ASavedStoryStepGoesToTheAnalyticsAsAChapterMode) {
+  UpToTheTitle();
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
+  harness->Click(kTapArea);
+  ASSERT_TRUE(FramesUntil([] { return StoryStands(); }));
+  EnsureEventSystem();
+  auto modes = [] {
+    std::vector<std::string> found;
+    for (const auto& e : Lanternfall::Platform::VantServicesKitStandIn::pushedEvents())
+      if (e.name == "player.mode" && e.customDataJson) found.push_back(*e.customDataJson);
+    return found;
+  };
+  EXPECT_TRUE(modes().empty());
+  ASSERT_TRUE(FramesUntil([&] {
+    for (const char* box : {"SayDialog/DialogInput", "NarrativeDialog/DialogInput"})
+      if (harness->Click(box) == Tap::Tapped) break;
+    return !modes().empty();
+  })) << LogTail();
+  const auto progression = Lanternfall::Data::DataCenter::Instance().PlayerProgression();
+  ASSERT_NE(progression, nullptr);
+  const auto mode = engine::json::JsonValue::Parse(modes().front());
+  EXPECT_EQ(mode.Find("playingMode")->AsString(), "Chapter");
+  EXPECT_EQ(mode.Find("rank")->AsString(), std::to_string(progression->currentSeason()) + "-" +
+                                               std::to_string(progression->currentEpisode()) + "-" +
+                                               std::to_string(progression->currentCommandId()));
+}
+
 TEST_F(TitleTest, HomeWhileTheTitleShowsResetsItInPlaceAndLogsInAgain) {
   UpToTheTitle();
   ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
@@ -339,19 +400,11 @@ TEST_F(TitleTest, HomeFromTheStoryReturnsToATitleThatLogsInAgainAndTakesTaps) {
   UpToTheTitle();
   ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << LogTail();
   harness->Click(kTapArea);
-  ASSERT_TRUE(FramesUntil([] {
-    Framework::Story* story = FlowManager::Instance()->currentStory();
-    return story && story->loaded() && !FlowManager::Instance()->isLoadingEpisode();
-  }));
+  ASSERT_TRUE(FramesUntil([] { return StoryStands(); }));
   Lanternfall::UI::PauseView* pause = Lanternfall::UI::PauseView::GetView();
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(pause->gameObject()->activeInHierarchy()) << "the story shows its menu button";
-  // The first story of a process makes the event system it keeps; in a test
-  // process an earlier test's story may have been the first.
-  if (!engine::EventSystem::current()) {
-    engine::GameObject* events = engine::UIFactory::CreateEventSystem();
-    engine::Object::DontDestroyOnLoad(events);
-  }
+  EnsureEventSystem();
   pause->OnGoBackHome();
   Frame();
   EXPECT_FALSE(engine::InputSwitch::IsInputEnabled());
