@@ -66,6 +66,17 @@ NetActionCallback ReadReply(SocialBind::QueryCallback callback, const char* pars
   };
 }
 
+// The binds that name this device as well as the account.
+template <class Action>
+std::shared_ptr<Action> DeviceBind() {
+  auto action = std::make_shared<Action>();
+  action->AccountServicePlatform = CurrentPlatform();
+  action->AccountServiceToken = SocialManager::Instance().PlayerSocialId();
+  action->DevicePlatform = DeviceIdHelper::GetDevicePlatform();
+  action->DeviceId = DeviceIdHelper::GetDeviceId();
+  return action;
+}
+
 template <class T>
 std::shared_future<T> Failed(std::exception_ptr error) {
   std::promise<T> done;
@@ -364,22 +375,14 @@ void SocialBind::QueryBindingToken(QueryCallback callback) {
 
 void SocialBind::SocialBindNew(NetActionCallback callback) {
   engine::Log::Info("Start SocialBindNew");
-  auto action = std::make_shared<PlatformBindNewProfileAction>();
-  action->AccountServicePlatform = CurrentPlatform();
-  action->AccountServiceToken = SocialManager::Instance().PlayerSocialId();
-  action->DevicePlatform = DeviceIdHelper::GetDevicePlatform();
-  action->DeviceId = DeviceIdHelper::GetDeviceId();
+  auto action = DeviceBind<PlatformBindNewProfileAction>();
   engine::Log::Info("PlatformBindNewProfileAction inited");
   RunBindAction(action, std::move(callback));
 }
 
 void SocialBind::SocialBindExist(NetActionCallback callback) {
   engine::Log::Info("Start SocialBindExist");
-  auto action = std::make_shared<PlatformBindExistAction>();
-  action->AccountServicePlatform = CurrentPlatform();
-  action->AccountServiceToken = SocialManager::Instance().PlayerSocialId();
-  action->DevicePlatform = DeviceIdHelper::GetDevicePlatform();
-  action->DeviceId = DeviceIdHelper::GetDeviceId();
+  auto action = DeviceBind<PlatformBindExistAction>();
   engine::Log::Info("PlatformBindExistAction inited");
   RunBindAction(action, std::move(callback));
 }
