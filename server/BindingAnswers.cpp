@@ -7,6 +7,7 @@
 
 #include "engine/crypto/Digest.h"
 #include "foundation/login/PlatformBindBlankAction.h"
+#include "foundation/login/PlatformBindExistAction.h"
 #include "foundation/login/PlatformBindQueryStatusAction.h"
 #include "foundation/login/PlatformBindQueryTokenAction.h"
 #include "foundation/login/PlatformBindQueryTokenResponse.h"
@@ -15,7 +16,6 @@
 #include "server/ActionAnswers.h"
 #include "server/PlayerService.h"
 #include "server/ProfileStore.h"
-#include "server/ServerIds.h"
 #include "server/ServerRecords.h"
 
 namespace LnF::Server {
@@ -58,11 +58,12 @@ std::shared_ptr<ServerProfileRecord> OwnerOf(ActionCall& call, AccountServicePla
   return nullptr;
 }
 
-Result QueryToken(ActionCall&, PlatformBindQueryTokenAction& action) {
-  // A fresh token of the server's own for the platform's sign-in to carry back.
+Result QueryToken(ActionCall& call, PlatformBindQueryTokenAction& action) {
+  // What the profile holds on the platform, none when it holds nothing. Only
+  // the digest is kept, so the digest stands for the token.
   auto reply = std::make_shared<PlatformBindQueryTokenResponse>();
   reply->Platform = action.AccountServicePlatform;
-  reply->PlatformToken = ServerIds::NewGuid();
+  if (auto account = AccountOn(call.profile, action.AccountServicePlatform)) reply->PlatformToken = account->tokenDigest;
   return reply;
 }
 
@@ -117,6 +118,36 @@ Result BindBlank(ActionCall& call, PlatformBindBlankAction& action) {
   return reply;
 }
 
+// Switches the device to the profile the account is bound to: that profile
+// takes the device over, and the current one gives it up, so the device's
+// next login lands on the account's profile.
+Result BindExist(ActionCall& call, PlatformBindExistAction& action) {
+  auto reply = std::make_shared<PlatformBindResponse>();
+  reply->TargetPlatform = action.AccountServicePlatform;
+  reply->BindToken = action.AccountServiceToken;
+  reply->Result = PlatformBindResult::EFailed;
+  if (!HasText(action.AccountServiceToken) || !HasText(action.DeviceId)) return reply;
+  // Only the device that is logged in may be moved.
+  if (action.DeviceId != call.profile.deviceId || static_cast<int32_t>(action.DevicePlatform) != call.profile.platform)
+    return reply;
+  bool own = false;
+  auto owner = OwnerOf(call, action.AccountServicePlatform, BindingAnswers::TokenDigest(*action.AccountServiceToken), own);
+  if (own) {
+    reply->Result = PlatformBindResult::EAlreadyBoundSameToken;
+    return reply;
+  }
+  if (!owner || !owner->profileId || !call.afterBatch) return reply;
+  const int32_t platform = call.profile.platform;
+  const std::string device = *action.DeviceId;
+  call.profile.deviceId = std::nullopt;
+  call.afterBatch->emplace_back(*owner->profileId, [platform, device](ServerProfileRecord& profile) {
+    profile.platform = platform;
+    profile.deviceId = device;
+  });
+  reply->Result = PlatformBindResult::ESuccess;
+  return reply;
+}
+
 }  // namespace
 
 std::string BindingAnswers::TokenDigest(const std::string& token) {
@@ -131,6 +162,7 @@ void BindingAnswers::AddTo(ActionAnswers& answers) {
   answers.Add<PlatformBindQueryTokenAction>(QueryToken);
   answers.Add<PlatformBindQueryStatusAction>(QueryStatus);
   answers.Add<PlatformBindBlankAction>(BindBlank);
+  answers.Add<PlatformBindExistAction>(BindExist);
 }
 
 }  // namespace LnF::Server

@@ -62,19 +62,10 @@ std::string ServerProgression(GameSession& s) {
 
 // The "platform" of the first posted action of that class, as written.
 std::string SentPlatform(const GameSession& s, const std::string& name) {
-  for (const auto& body : s.http->bodies) {
-    auto batch = engine::json::JsonValue::Parse(body);
-    const auto* actions = batch.Find("actions");
-    if (!actions || !actions->IsArray()) continue;
-    for (const auto& item : actions->Items()) {
-      const auto* action = item.Find("action");
-      const auto* type = action ? action->Find("s_t") : nullptr;
-      if (!type || type->AsString() != name) continue;
-      const auto* platform = action->Find("platform");
-      return platform ? platform->ToString(false) : "(no platform)";
-    }
-  }
-  return "(not sent)";
+  auto action = s.http->FirstSent(name);
+  if (!action) return "(not sent)";
+  const auto* platform = action->Find("platform");
+  return platform ? platform->ToString(false) : "(no platform)";
 }
 
 TEST(ClientFaultsEndToEndTest, TwoProfilesOnOneClientEachReceiveAndClaimTheirOwnMail) {
@@ -247,11 +238,12 @@ TEST(ClientFaultsEndToEndTest, BindingRequestsAndRepliesNameThePlatform) {
 
   std::string queried;
   client->QueryBindToken(
-      AccountServicePlatform::Facebook, [&](const std::string& t) { queried = t; }, [&](int code) {
+      AccountServicePlatform::GooglePlay, [&](const std::string& t) { queried = t; }, [&](int code) {
         ADD_FAILURE() << "token query failed: " << code;
       });
   ASSERT_TRUE(s.FramesUntil([&] { return !queried.empty(); }, 100));
-  EXPECT_EQ(SentPlatform(s, "PlatformBindQueryTokenAction"), "\"Facebook\"");
+  EXPECT_EQ(SentPlatform(s, "PlatformBindQueryTokenAction"), "\"GooglePlay\"");
+  EXPECT_EQ(queried, LnF::Server::BindingAnswers::TokenDigest(token)) << "what the profile holds, as its digest";
 
   // The same account from another profile: refused, unless the player moves it.
   s.Login("device-binding-other");

@@ -68,6 +68,20 @@ class RecordingHttp : public IRemoteActionHttp {
     }
     return n;
   }
+  // The first action of this class in the posted batches, as sent; none when none went.
+  Nullable<engine::json::JsonValue> FirstSent(const std::string& action) const {
+    for (const auto& body : bodies) {
+      auto batch = engine::json::JsonValue::Parse(body);
+      const auto* actions = batch.Find("actions");
+      if (!actions || !actions->IsArray()) continue;
+      for (const auto& item : actions->Items()) {
+        const auto* sent = item.Find("action");
+        const auto* type = sent ? sent->Find("s_t") : nullptr;
+        if (type && type->AsString() == action) return *sent;
+      }
+    }
+    return std::nullopt;
+  }
   // Made after the scene's HttpClient, which it looks up when it is made.
   std::shared_ptr<EngineRemoteActionHttp> inner;
   std::vector<std::string> bodies;

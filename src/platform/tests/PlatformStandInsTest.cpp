@@ -18,6 +18,7 @@
 #include "platform/services/AdvertisingIdentifier.h"
 #include "platform/services/VantServicesUtility.h"
 #include "platform/social/SocialBind.h"
+#include "platform/social/SocialException.h"
 
 namespace {
 
@@ -43,10 +44,11 @@ class PlatformStandInsTest : public ::testing::Test {
   engine::ScreenHarness h{engine};
 };
 
-TEST_F(PlatformStandInsTest, TheTitlesBindWaitEndsAtOnce) {
+TEST_F(PlatformStandInsTest, TheTitlesBindWaitEndsAtOnceWithoutSocialSettings) {
+  // No sign-in platform is set up: the task carries the error for the title to log.
   auto bind = SocialBind::Instance()->AutoBind(false);
   ASSERT_TRUE(Ready(bind));
-  EXPECT_NO_THROW(bind.get());
+  EXPECT_THROW(bind.get(), Vantorel::Social::SocialException);
   EXPECT_EQ(Lines("AutoBind  force:False"), 1);
 }
 
