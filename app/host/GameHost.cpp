@@ -18,6 +18,7 @@
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/net/CurlHttpClient.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/time/RealClock.h"
@@ -40,6 +41,7 @@ GameHost::~GameHost() {
   if (engine_ && !engine_->isQuitting()) engine_->Quit();
   engine_.reset();
   http_.reset();
+  engine::ScreenCapture::SetSource(nullptr);
   renderer_.reset();
   if (server_) server_->Stop();
 }
@@ -75,6 +77,8 @@ void GameHost::StartEngine() {
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>());
     engine_->audio().OpenDevice();
   }
+  // Screenshots read the last frame drawn.
+  if (renderer_) engine::ScreenCapture::SetSource([this] { return renderer_ ? renderer_->ReadPixels() : nullptr; });
   engine::Input::Reset();
   // The game's HTTP transport, polled once per frame by the loop's owner, and
   // the clients over it that the start-up needs: the requests' client and the

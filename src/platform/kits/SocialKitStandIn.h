@@ -6,7 +6,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/json/JsonValue.h"
+#include "foundation/records/SerializableDataBase.h"
 #include "platform/kits/SignInAnswer.h"
+#include "platform/kits/SocialKitShareContent.h"
 
 namespace Lanternfall::Platform {
 
@@ -25,33 +27,51 @@ class SocialKitStandIn : public engine::Component {
   // The sign-in result and user-information handlers the kit reports to.
   Handler authHandler;
   Handler showUserHandler;
+  // The share result handler.
+  Handler shareHandler;
+
+  // The platform numbers the kit knows, in its order.
+  static const std::vector<int>& Platforms();
 
   // The kit's operations; the requests return their request id.
   int Authorize(int platform);
   void CancelAuthorize(int platform);
   bool IsAuthorized(int platform) const;
   int GetUserInfo(int platform);
+  // The platform menu offering the platforms (every one when none or empty)
+  // at a screen position, and the share editor of one platform.
+  int ShowPlatformList(const Kestrix::BaseGame::Nullable<std::vector<int>>& platforms,
+                       const SocialKitShareContent& content, int x, int y);
+  int ShowShareContentEditor(int platform, const SocialKitShareContent& content);
 
   // Commands: what the next sign-ins and user-information requests answer,
   // the user a platform signs in as ("userID" of its user information), and
   // an authorisation kept from an earlier run.
   void SetAuthorizeAnswer(SignInAnswer answer) { authorizeAnswer_ = answer; }
   void SetUserInfoAnswer(SignInAnswer answer) { userInfoAnswer_ = answer; }
+  // What the next shares answer (success until told otherwise): a menu's
+  // success reports its first offered platform that is not hidden.
+  void SetShareAnswer(SignInAnswer answer) { shareAnswer_ = answer; }
   void SetUser(int platform, std::string userId) { users_[platform] = std::move(userId); }
   void SetAuthorized(int platform, bool authorized);
 
   // Requests not answered yet.
   size_t pending() const { return queue_.size(); }
-  // Requests made so far, as "authorize 1", "cancel 1", "user info 1".
+  // The contents shared so far, in order.
+  const std::vector<SocialKitShareContent>& shares() const { return shares_; }
+  // Requests made so far, as "authorize 1", "cancel 1", "user info 1",
+  // "share menu 1 at 100,100" (the offered platforms, "all" for every one),
+  // "share editor 1".
   const std::vector<std::string>& requests() const { return requests_; }
 
  protected:
   void Update() override;
 
  private:
+  enum class Kind { Authorize, UserInfo, Share };
   struct Request {
     int id;
-    bool userInfo;
+    Kind kind;
     int platform;
     SignInAnswer answer;
   };
@@ -59,6 +79,8 @@ class SocialKitStandIn : public engine::Component {
 
   SignInAnswer authorizeAnswer_ = SignInAnswer::Fail;
   SignInAnswer userInfoAnswer_ = SignInAnswer::Success;
+  SignInAnswer shareAnswer_ = SignInAnswer::Success;
+  std::vector<SocialKitShareContent> shares_;
   std::map<int, std::string> users_;
   std::map<int, bool> authorized_;
   std::vector<Request> queue_;

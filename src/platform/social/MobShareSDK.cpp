@@ -118,9 +118,13 @@ void MobShareSDK::ShowUserHandler(int reqID, State state, int platform, const Js
   loginCallback.Invoke(true);
 }
 
+std::string MobShareSDK::FailureLine(const JsonValue& data) {
+  return "fail! throwable stack = " + EntryText(data, "stack") + "; error msg = " + EntryText(data, "msg");
+}
+
 void MobShareSDK::EndUnlessSuccess(State state, const JsonValue& data, const char* cancelLine) {
   if (state == State::Fail)
-    engine::Log::Error("fail! throwable stack = " + EntryText(data, "stack") + "; error msg = " + EntryText(data, "msg"));
+    engine::Log::Error(FailureLine(data));
   else if (state == State::Cancel)
     engine::Log::Info(cancelLine);
   else

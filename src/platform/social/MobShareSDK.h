@@ -36,6 +36,9 @@ class MobShareSDK : public ISocialPlatform, public std::enable_shared_from_this<
   // The last user-information table received; null until one arrived.
   std::shared_ptr<const engine::json::JsonValue> userData;
 
+  // The kit's failure report as one log line.
+  static std::string FailureLine(const engine::json::JsonValue& data);
+
  private:
   // Finds the kit on first use (and again once it is gone) and installs the handlers.
   Kit* CheckKit() const;

@@ -41,12 +41,7 @@ std::string What(const std::exception_ptr& error) {
   }
 }
 
-// The social settings asset decoded from a bundle written with the engine's writer.
-std::shared_ptr<SocialConfig> Decode(const std::string& json) {
-  engine::AssetBundleWriter writer("gameconfig");
-  writer.Add("SocialConfig", "Settings", "SocialConfig", json);
-  return engine::AssetBundle::LoadFromMemory(writer.Build())->LoadAsset<SocialConfig>("SocialConfig");
-}
+using social_test::Decode;
 
 const char* kTwoGroups = R"({"socialList": {
   "harbor": {"loginPlatform": "SinaWeibo", "sharePlatformList": [1, 22], "shareBaseUrl": "https://share.example/h"},

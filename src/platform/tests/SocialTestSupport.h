@@ -5,12 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetBundleWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/io/DataFolders.h"
 #include "engine/tests/TestSupport.h"
 #include "platform/kits/PlayGamesStandIn.h"
+#include "platform/social/SocialConfig.h"
 #include "platform/social/SocialPlatformFactory.h"
 #include "platform/social/SocialPlatformTypeExtension.h"
 #include "platform/social/SocialResourceText.h"
@@ -22,6 +26,13 @@ inline const char* kPlatformSettings = R"({"SinaWeibo": "Vantorel.Social.MobShar
   "GameCenter": "Vantorel.Social.GameCenter", "GooglePlay": "Vantorel.Social.GooglePlay",
   "default": "Vantorel.Social.MobShareSDK"})";
 inline const char* kAccountKinds = R"({"SinaWeibo": "Weibo", "GameCenter": "AppleGameCenter", "GooglePlay": "GooglePlayGame"})";
+
+// The social settings asset decoded from a bundle written with the engine's writer.
+inline std::shared_ptr<Vantorel::Social::SocialConfig> Decode(const std::string& json) {
+  engine::AssetBundleWriter writer("gameconfig");
+  writer.Add("SocialConfig", "Settings", "SocialConfig", json);
+  return engine::AssetBundle::LoadFromMemory(writer.Build())->LoadAsset<Vantorel::Social::SocialConfig>("SocialConfig");
+}
 
 inline void WriteText(const std::string& name, const std::string& text) {
   const auto path = Vantorel::Social::SocialResourceText::PathOf(name);
