@@ -48,6 +48,13 @@ std::shared_ptr<engine::json::JsonValue> Sent(const facade_test::GameSession& s,
   return action ? std::make_shared<engine::json::JsonValue>(*action) : nullptr;
 }
 
+// Labels read the story tool's settings of the source tree.
+struct SourceTree {
+  std::filesystem::path readOnly = engine::DataFolders::ReadOnlyData();
+  SourceTree() { engine::DataFolders::SetReadOnlyData(LNF_SOURCE_DIR); }
+  ~SourceTree() { engine::DataFolders::SetReadOnlyData(readOnly); }
+};
+
 class SocialBindTest : public ::testing::Test {
  protected:
   SocialBindTest() {
@@ -333,12 +340,7 @@ TEST_F(SocialBindTest, AForcedCheckOnAnUnusablePlatformShowsTheAlert) {
 
 TEST_F(SocialBindTest, TheBindOfferNamesThePlatformAndItsButtonsEndTheFlow) {
   s.Login();
-  // Labels read the story tool's settings of the source tree.
-  struct SourceTree {
-    std::filesystem::path readOnly = engine::DataFolders::ReadOnlyData();
-    SourceTree() { engine::DataFolders::SetReadOnlyData(LNF_SOURCE_DIR); }
-    ~SourceTree() { engine::DataFolders::SetReadOnlyData(readOnly); }
-  } sourceTree;
+  SourceTree sourceTree;
   Framework::LocalizationManager::LoadAdditionalLoacalizationString(
       "bind", "KEY|en\nBIND_TEST_OFFER|Offer: {0}\nBIND_TEST_RIGHT|Go {0}\n"
               "GOOGLEPLAY_CONTENT|Keep your story with Play Games\nGOOGLEPLAY_BUTTON|Play Games\n");
@@ -364,6 +366,7 @@ TEST_F(SocialBindTest, TheBindOfferNamesThePlatformAndItsButtonsEndTheFlow) {
 
 TEST_F(SocialBindTest, TheButtonAndThePromptFollowTheBinding) {
   s.Login();
+  SourceTree sourceTree;
   engine::GameObject* buttonObject = engine::GameObject::Create("BindButton");
   buttonObject->AddComponent<SocialBindButton>();
   engine::GameObject* promptObject = engine::GameObject::Create("BindPrompt");
