@@ -270,7 +270,8 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
   EXPECT_EQ(events, (std::vector<std::string>{"loadingtimestart", "refercode", "loadingtimesfinish"}));
   // The local event log holds the bar's time in its "Loading" file, as the finish event has it.
   ASSERT_TRUE(finish.has_value());
-  const auto duration = engine::json::JsonValue::Parse(*finish).Find("duration");
+  const auto finished = engine::json::JsonValue::Parse(*finish);
+  const auto* duration = finished.Find("duration");
   ASSERT_NE(duration, nullptr);
   std::string local;
   ASSERT_TRUE(engine::File::ReadAll(client.path() / "Profiles" / "Loading", local));
