@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cctype>
 #include <cstdio>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/device/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/File.h"
+#include "engine/text/Format.h"
 #include "engine/text/TextHelpers.h"
 #include "game/facade/FacadeServices.h"
 #include "platform/kits/DeviceBuildStandIn.h"
@@ -45,15 +45,6 @@ std::string EscapeUriString(const std::string& text) {
     }
   }
   return out;
-}
-
-std::string Format(std::string pattern, const std::vector<std::string>& args) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string token = "{" + std::to_string(i) + "}";
-    for (size_t at = pattern.find(token); at != std::string::npos; at = pattern.find(token, at + args[i].size()))
-      pattern.replace(at, token.size(), args[i]);
-  }
-  return pattern;
 }
 
 engine::Canvas* NearestCanvas(engine::Transform* from) {
@@ -154,14 +145,13 @@ std::string TikoraManager::generateUrl() const {
     else
       url += settings.serviceHost;
     if (!version.empty()) url += "/" + version;
-    url += Format("/index.php?tikorauid={0}&country={1}&language={2}&iap={3}&igpid={4}",
-                  {tikoraUID, country, language, payer ? "true" : "false", inGamePlayerID});
+    url += engine::text::Format("/index.php?tikorauid={0}&country={1}&language={2}&iap={3}&igpid={4}", tikoraUID,
+                                country, language, payer ? "true" : "false", inGamePlayerID);
     url += "&platform=android";
     const DeviceBuildStandIn build = DeviceBuildStandIn::Current();
-    url += "&device=" + engine::text::PercentEncode(Format(
-                            "android version:{0}({1});android API Level:{2};device:{3};model:{4}",
-                            {build.osVersion, build.incremental, std::to_string(build.apiLevel), build.device,
-                             build.model}));
+    url += "&device=" + engine::text::PercentEncode(engine::text::Format(
+                            "android version:{0}({1});android API Level:{2};device:{3};model:{4}", build.osVersion,
+                            build.incremental, build.apiLevel, build.device, build.model));
     if (!misc.empty()) url += "&misc=" + engine::text::PercentEncode(misc);
     if (useNavBar) url += "&exitbtn=false";
   }
