@@ -8,6 +8,7 @@
 #include "engine/crypto/Digest.h"
 #include "foundation/login/PlatformBindBlankAction.h"
 #include "foundation/login/PlatformBindExistAction.h"
+#include "foundation/login/PlatformBindNewProfileAction.h"
 #include "foundation/login/PlatformBindQueryStatusAction.h"
 #include "foundation/login/PlatformBindQueryTokenAction.h"
 #include "foundation/login/PlatformBindQueryTokenResponse.h"
@@ -148,6 +149,39 @@ Result BindExist(ActionCall& call, PlatformBindExistAction& action) {
   return reply;
 }
 
+// Gives the device a new profile that holds the account: the new profile
+// takes the device over and the current one gives it up (keeping its own
+// accounts, through which it can be switched back to), so the device's next
+// login lands on the new profile.
+Result BindNewProfile(ActionCall& call, PlatformBindNewProfileAction& action) {
+  auto reply = std::make_shared<PlatformBindResponse>();
+  reply->TargetPlatform = action.AccountServicePlatform;
+  reply->BindToken = action.AccountServiceToken;
+  reply->Result = PlatformBindResult::EFailed;
+  if (!HasText(action.AccountServiceToken) || !HasText(action.DeviceId)) return reply;
+  // Only the device that is logged in may be moved.
+  if (action.DeviceId != call.profile.deviceId || static_cast<int32_t>(action.DevicePlatform) != call.profile.platform)
+    return reply;
+  const std::string digest = BindingAnswers::TokenDigest(*action.AccountServiceToken);
+  bool own = false;
+  auto owner = OwnerOf(call, action.AccountServicePlatform, digest, own);
+  if (own) {
+    reply->Result = PlatformBindResult::EAlreadyBoundSameToken;
+    return reply;
+  }
+  // An account another profile holds is switched to, never copied.
+  if (owner || !call.newProfiles) return reply;
+  auto profile = call.service.NewProfile(call.profile.platform, *action.DeviceId);
+  auto account = std::make_shared<ServerBoundAccount>();
+  account->platform = action.AccountServicePlatform;
+  account->tokenDigest = digest;
+  AccountsOf(*profile).push_back(std::move(account));
+  call.profile.deviceId = std::nullopt;
+  call.newProfiles->push_back(std::move(profile));
+  reply->Result = PlatformBindResult::ESuccess;
+  return reply;
+}
+
 }  // namespace
 
 std::string BindingAnswers::TokenDigest(const std::string& token) {
@@ -163,6 +197,7 @@ void BindingAnswers::AddTo(ActionAnswers& answers) {
   answers.Add<PlatformBindQueryStatusAction>(QueryStatus);
   answers.Add<PlatformBindBlankAction>(BindBlank);
   answers.Add<PlatformBindExistAction>(BindExist);
+  answers.Add<PlatformBindNewProfileAction>(BindNewProfile);
 }
 
 }  // namespace LnF::Server
