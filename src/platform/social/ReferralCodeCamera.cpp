@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureLoader.h"
 #include "localization/manager/LocalizableString.h"
+#include "platform/social/share/OpaquePicture.h"
 
 namespace Lanternfall::Platform {
 
@@ -87,15 +88,8 @@ void ReferralCodeCamera::OnPostRender() {
   engine::Camera* camera = referralCamera.Get();
   if (!camera || !camera->targetTexture()) return;
   const std::shared_ptr<engine::RenderTexture> target = camera->targetTexture();
-  const int width = engine::Screen::width(), height = engine::Screen::height();
-  auto picture = std::make_shared<engine::Texture>(width, height, "ReferralCode");
-  // The picture has no alpha of its own: what it holds reads as opaque.
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      engine::Color32 c = target->GetPixel(x, y);
-      c.a = 255;
-      picture->SetPixel(x, y, c);
-    }
+  auto picture =
+      Vantorel::Social::OpaquePicture::Of(*target, engine::Screen::width(), engine::Screen::height(), "ReferralCode");
   camera->set_targetTexture(nullptr);
   camera->SetEnabled(false);
   camera->gameObject()->SetActive(false);
