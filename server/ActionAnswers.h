@@ -42,6 +42,8 @@ struct ActionCall {
   std::function<std::shared_ptr<Kestrix::BaseGame::SerializableDataBase>()> runHandler;
   // Changes to other profiles (by profile id) this batch makes.
   ProfileChanges* afterBatch = nullptr;
+  // Profiles this batch makes, stored once the batch is.
+  std::vector<std::shared_ptr<ServerProfileRecord>>* newProfiles = nullptr;
 };
 
 // Throws BaseActionException to refuse; the code becomes the item's answer.

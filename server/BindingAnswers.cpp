@@ -8,6 +8,7 @@
 #include "engine/crypto/Digest.h"
 #include "foundation/login/PlatformBindBlankAction.h"
 #include "foundation/login/PlatformBindExistAction.h"
+#include "foundation/login/PlatformBindNewProfileAction.h"
 #include "foundation/login/PlatformBindQueryStatusAction.h"
 #include "foundation/login/PlatformBindQueryTokenAction.h"
 #include "foundation/login/PlatformBindQueryTokenResponse.h"
@@ -58,6 +59,30 @@ std::shared_ptr<ServerProfileRecord> OwnerOf(ActionCall& call, AccountServicePla
   return nullptr;
 }
 
+void Hold(ServerProfileRecord& profile, AccountServicePlatform platform, const std::string& digest) {
+  auto account = std::make_shared<ServerBoundAccount>();
+  account->platform = platform;
+  account->tokenDigest = digest;
+  AccountsOf(profile).push_back(std::move(account));
+}
+
+// A bind's answer, failed until the bind says otherwise.
+std::shared_ptr<PlatformBindResponse> FailedReply(AccountServicePlatform platform, const Nullable<std::string>& token) {
+  auto reply = std::make_shared<PlatformBindResponse>();
+  reply->TargetPlatform = platform;
+  reply->BindToken = token;
+  reply->Result = PlatformBindResult::EFailed;
+  return reply;
+}
+
+// A request to move the device to another profile names a token, and the
+// device that is logged in: only that one may be moved.
+template <class Action>
+bool MovesLoggedInDevice(const ActionCall& call, const Action& action) {
+  return HasText(action.AccountServiceToken) && HasText(action.DeviceId) && action.DeviceId == call.profile.deviceId &&
+         static_cast<int32_t>(action.DevicePlatform) == call.profile.platform;
+}
+
 Result QueryToken(ActionCall& call, PlatformBindQueryTokenAction& action) {
   // What the profile holds on the platform, none when it holds nothing. Only
   // the digest is kept, so the digest stands for the token.
@@ -80,10 +105,7 @@ Result QueryStatus(ActionCall& call, PlatformBindQueryStatusAction& action) {
 }
 
 Result BindBlank(ActionCall& call, PlatformBindBlankAction& action) {
-  auto reply = std::make_shared<PlatformBindResponse>();
-  reply->TargetPlatform = action.AccountServicePlatform;
-  reply->BindToken = action.AccountServiceToken;
-  reply->Result = PlatformBindResult::EFailed;
+  auto reply = FailedReply(action.AccountServicePlatform, action.AccountServiceToken);
   if (!HasText(action.AccountServiceToken)) return reply;
 
   const std::string digest = BindingAnswers::TokenDigest(*action.AccountServiceToken);
@@ -110,10 +132,7 @@ Result BindBlank(ActionCall& call, PlatformBindBlankAction& action) {
       });
     }
   }
-  auto account = std::make_shared<ServerBoundAccount>();
-  account->platform = action.AccountServicePlatform;
-  account->tokenDigest = digest;
-  AccountsOf(call.profile).push_back(std::move(account));
+  Hold(call.profile, action.AccountServicePlatform, digest);
   reply->Result = PlatformBindResult::ESuccess;
   return reply;
 }
@@ -122,14 +141,8 @@ Result BindBlank(ActionCall& call, PlatformBindBlankAction& action) {
 // takes the device over, and the current one gives it up, so the device's
 // next login lands on the account's profile.
 Result BindExist(ActionCall& call, PlatformBindExistAction& action) {
-  auto reply = std::make_shared<PlatformBindResponse>();
-  reply->TargetPlatform = action.AccountServicePlatform;
-  reply->BindToken = action.AccountServiceToken;
-  reply->Result = PlatformBindResult::EFailed;
-  if (!HasText(action.AccountServiceToken) || !HasText(action.DeviceId)) return reply;
-  // Only the device that is logged in may be moved.
-  if (action.DeviceId != call.profile.deviceId || static_cast<int32_t>(action.DevicePlatform) != call.profile.platform)
-    return reply;
+  auto reply = FailedReply(action.AccountServicePlatform, action.AccountServiceToken);
+  if (!MovesLoggedInDevice(call, action)) return reply;
   bool own = false;
   auto owner = OwnerOf(call, action.AccountServicePlatform, BindingAnswers::TokenDigest(*action.AccountServiceToken), own);
   if (own) {
@@ -144,6 +157,30 @@ Result BindExist(ActionCall& call, PlatformBindExistAction& action) {
     profile.platform = platform;
     profile.deviceId = device;
   });
+  reply->Result = PlatformBindResult::ESuccess;
+  return reply;
+}
+
+// Gives the device a new profile that holds the account: the new profile
+// takes the device over and the current one gives it up (keeping its own
+// accounts, through which it can be switched back to), so the device's next
+// login lands on the new profile.
+Result BindNewProfile(ActionCall& call, PlatformBindNewProfileAction& action) {
+  auto reply = FailedReply(action.AccountServicePlatform, action.AccountServiceToken);
+  if (!MovesLoggedInDevice(call, action)) return reply;
+  const std::string digest = BindingAnswers::TokenDigest(*action.AccountServiceToken);
+  bool own = false;
+  auto owner = OwnerOf(call, action.AccountServicePlatform, digest, own);
+  if (own) {
+    reply->Result = PlatformBindResult::EAlreadyBoundSameToken;
+    return reply;
+  }
+  // An account another profile holds is switched to, never copied.
+  if (owner || !call.newProfiles) return reply;
+  auto profile = call.service.NewProfile(call.profile.platform, *action.DeviceId);
+  Hold(*profile, action.AccountServicePlatform, digest);
+  call.profile.deviceId = std::nullopt;
+  call.newProfiles->push_back(std::move(profile));
   reply->Result = PlatformBindResult::ESuccess;
   return reply;
 }
@@ -163,6 +200,7 @@ void BindingAnswers::AddTo(ActionAnswers& answers) {
   answers.Add<PlatformBindQueryStatusAction>(QueryStatus);
   answers.Add<PlatformBindBlankAction>(BindBlank);
   answers.Add<PlatformBindExistAction>(BindExist);
+  answers.Add<PlatformBindNewProfileAction>(BindNewProfile);
 }
 
 }  // namespace LnF::Server

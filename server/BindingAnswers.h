@@ -10,9 +10,9 @@ class ActionAnswers;
 
 class BindingAnswers {
  public:
-  // Token query, status query and binding to the current profile. Switching
-  // the device to another profile (bind to an existing or a new profile) is
-  // not served: those actions stay unanswered.
+  // Token query, status query, binding to the current profile, switching the
+  // device to the profile that holds an account, and giving the device a new
+  // profile that holds the account.
   static void AddTo(ActionAnswers& answers);
 
   // What the server keeps of an account token: its SHA-256 in lower-case hex.

@@ -477,6 +477,20 @@ void PlayerService::ReplayJournal(ServerProfileRecord& profile, const std::vecto
   profile.gameData = live.world->Player()->SaveToPlayerProfileDTO();
 }
 
+void PlayerService::StoreNewProfiles(const std::vector<std::shared_ptr<ServerProfileRecord>>& profiles) {
+  for (const auto& profile : profiles) {
+    auto slot = std::make_shared<ProfileStore::Slot>();
+    std::lock_guard lock(slot->mutex);
+    try {
+      store.Put(slot, profile);
+      engine::Log::Info(std::string(kLog) + "new profile " + *profile->profileId);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string(kLog) + "the new profile " + profile->profileId.value_or("") +
+                         " is lost: " + e.what());
+    }
+  }
+}
+
 void PlayerService::ApplyAfterBatch(const ProfileChanges& changes) {
   for (const auto& [profileId, change] : changes) {
     auto slot = store.SlotOfProfile(profileId);
@@ -541,6 +555,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
   }
 
   ProfileChanges afterBatch;
+  std::vector<std::shared_ptr<ServerProfileRecord>> newProfiles;
   std::string answer;
   {
     std::lock_guard lock(slot->mutex);
@@ -592,7 +607,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
           Refuse(Code(CoreActionExceptionCode::CheatAction), name + " is a developer action; this server was not started for development");
 
         ActionCall call{*this, *profile, *session, *item, action, now,
-                        [this, session, &item] { return RunHandler(*session, *item); }, &afterBatch};
+                        [this, session, &item] { return RunHandler(*session, *item); }, &afterBatch, &newProfiles};
         const ActionAnswer* found = answers.Find(typeid(action));
         if (found) journaled = false;
         if (channel == ActionChannel::PlayerAsyncReplay) {
@@ -626,7 +641,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
       profile->session->randomState = session->random->GetState();
     }
     int64_t notifications = session->pendingNotifications;
-    if (profile->session->failed != failedBefore || !afterBatch.empty()) journaled = false;
+    if (profile->session->failed != failedBefore || !afterBatch.empty() || !newProfiles.empty()) journaled = false;
     try {
       if (!journaled) {
         store.Put(slot, profile);
@@ -650,6 +665,7 @@ std::string PlayerService::RunActions(const std::string& body, const RequestHead
     answer = Reply(std::move(responses));
     if (!trackerPlaces.empty()) KeepTrackers(body, trackerPlaces, *profile->profileId);
   }
+  StoreNewProfiles(newProfiles);
   ApplyAfterBatch(afterBatch);
   store.DropIdle(IdleTime(), options.maxLoadedProfiles);
   return answer;

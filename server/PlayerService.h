@@ -100,6 +100,9 @@ class PlayerService {
 
   // Used by the answers.
   int64_t Now() const;
+  // A new player of the device, not stored yet: a fresh profile id and the
+  // first game data of the game's own rules. Throws BaseActionException.
+  std::shared_ptr<ServerProfileRecord> NewProfile(int32_t platform, const std::string& deviceId);
   ProfileStore& Store() { return store; }
   int64_t ShopRev() const {
     std::lock_guard lock(shopMutex);
@@ -118,7 +121,7 @@ class PlayerService {
           properties);
 
  private:
-  std::shared_ptr<ServerProfileRecord> NewProfile(int32_t platform, const std::string& deviceId);
+  void StoreNewProfiles(const std::vector<std::shared_ptr<ServerProfileRecord>>& profiles);
   ProfileStore::Clock::duration IdleTime() const;
   LiveSession BuildLive(ServerProfileRecord& profile) const;
   LiveSession& LiveOf(ProfileStore::Slot& slot, ServerProfileRecord& profile);

@@ -6,6 +6,19 @@
 
 namespace engine {
 
+namespace {
+Camera::RenderHook& TheRenderHook() {
+  static Camera::RenderHook hook;
+  return hook;
+}
+}  // namespace
+
+void Camera::SetRenderHook(RenderHook hook) { TheRenderHook() = std::move(hook); }
+
+void Camera::Render() {
+  if (const RenderHook& hook = TheRenderHook()) hook(*this);
+}
+
 int Camera::pixelWidth() const { return m_targetTexture ? m_targetTexture->width() : Screen::width(); }
 int Camera::pixelHeight() const {
   return m_targetTexture ? m_targetTexture->height() : Screen::height();

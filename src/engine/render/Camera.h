@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/CameraClearFlags.h"
 #include "engine/render/RenderTexture.h"
@@ -56,6 +58,18 @@ class Camera : public Component {
   void SetMain(bool isMain) { m_isMain = isMain; }
   // Active, enabled cameras in creation order.
   static std::vector<Camera*> allCameras();
+
+  // Draws this camera alone, now, into its target texture (or the screen)
+  // through the renderer in use, whether or not it is enabled; nothing happens
+  // without a renderer. onPostRender has run when this returns.
+  void Render();
+  // Raised after the camera has drawn, in a frame or through Render(). A
+  // target texture's pixels then hold the picture, read back for the listeners.
+  Event<> onPostRender;
+
+  // The renderer in use draws one camera through this; empty removes it.
+  using RenderHook = std::function<void(Camera&)>;
+  static void SetRenderHook(RenderHook hook);
 
   // Viewport: (0, 0) bottom left to (1, 1) top right, z the distance from the camera.
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;

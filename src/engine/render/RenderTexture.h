@@ -10,7 +10,8 @@ class Camera;
 
 // An off-screen picture a camera draws into: 32-bit colour with alpha, no depth.
 // It is a texture, so a sprite or an image shows it; the renderer keeps its
-// pixels on the drawing side (its CPU pixels stay unused).
+// pixels on the drawing side, and copies them into the CPU pixels only after
+// a camera with onPostRender listeners drew into it.
 class RenderTexture : public Texture {
  public:
   RenderTexture(int width, int height, std::string name = "RenderTexture")

@@ -55,7 +55,17 @@ struct Projection {
 
 void LogSdlError(const char* what) { Log::Error(std::string(what) + ": " + SDL_GetError()); }
 
+// The renderer Camera::Render draws through: the one made last that still exists.
+SdlRenderer* g_hookRenderer = nullptr;
+
 }  // namespace
+
+void SdlRenderer::InstallRenderHook() {
+  g_hookRenderer = this;
+  Camera::SetRenderHook([](Camera& camera) {
+    if (g_hookRenderer) g_hookRenderer->RenderCamera(camera);
+  });
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
@@ -72,6 +82,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) 
     return nullptr;
   }
   r->SyncScreenSize();
+  r->InstallRenderHook();
   return r;
 }
 
@@ -99,10 +110,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindow(const std::string& title,
     return nullptr;
   }
   r->SyncScreenSize();
+  r->InstallRenderHook();
   return r;
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (g_hookRenderer == this) {
+    g_hookRenderer = nullptr;
+    Camera::SetRenderHook(nullptr);
+  }
   for (auto& [key, cached] : m_textures) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
   }
@@ -169,16 +185,30 @@ void SdlRenderer::Render() {
     if (ta != tb) return ta;
     return a->depth() < b->depth();
   });
-  // The canvases sort camera-space ones by their camera's depth.
-  Canvas::SetCameraDepthSource([](const Component* c) {
-    const auto* camera = dynamic_cast<const Camera*>(c);
-    return camera ? camera->depth() : 0.0f;
-  });
+  PrepareCanvasOrder();
   std::vector<CanvasDrawList> canvases = Canvas::CollectDrawList();
   for (Camera* camera : cameras) DrawCamera(*camera, canvases);
   SDL_SetRenderTarget(m_renderer, nullptr);
   DrawOverlays(canvases);
   DrawGui();
+}
+
+void SdlRenderer::PrepareCanvasOrder() {
+  // The canvases sort camera-space ones by their camera's depth.
+  Canvas::SetCameraDepthSource([](const Component* c) {
+    const auto* camera = dynamic_cast<const Camera*>(c);
+    return camera ? camera->depth() : 0.0f;
+  });
+}
+
+void SdlRenderer::RenderCamera(Camera& camera) {
+  if (!m_renderer) return;
+  SyncScreenSize();
+  PurgeTextures();
+  PrepareCanvasOrder();
+  std::vector<CanvasDrawList> canvases = Canvas::CollectDrawList();
+  DrawCamera(camera, canvases);
+  SDL_SetRenderTarget(m_renderer, nullptr);
 }
 
 void SdlRenderer::Present() {
@@ -201,15 +231,29 @@ void SdlRenderer::DrawCamera(Camera& camera, const std::vector<CanvasDrawList>& 
   if (blur && blur->isActiveAndEnabled() && blur->blurSize() > 0.0f) {
     DrawBlurred(camera, target, w, h, blur->blurSize(), blur->blurIterations(), blur->downsample(),
                 items);
-    return;
+  } else {
+    SDL_SetRenderTarget(m_renderer, target);
+    if (camera.clearFlags() == CameraClearFlags::SolidColor) {
+      Color32 bg = Color32::FromColor(camera.backgroundColor());
+      SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, bg.a);
+      SDL_RenderClear(m_renderer);
+    }
+    for (const Item& item : items) DrawItem(item);
   }
+  if (camera.onPostRender.empty()) return;
+  // Read back only when someone listens: it costs a copy of the whole picture.
+  if (target) ReadBackTarget(camera, target);
+  camera.onPostRender.Invoke();
+}
+
+void SdlRenderer::ReadBackTarget(Camera& camera, SDL_Texture* target) {
+  RenderTexture& texture = *camera.targetTexture();
   SDL_SetRenderTarget(m_renderer, target);
-  if (camera.clearFlags() == CameraClearFlags::SolidColor) {
-    Color32 bg = Color32::FromColor(camera.backgroundColor());
-    SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(m_renderer);
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
+                           texture.width() * 4) != 0) {
+    LogSdlError("Cannot read the render texture");
   }
-  for (const Item& item : items) DrawItem(item);
+  texture.MarkChanged();
 }
 
 void SdlRenderer::Collect(Camera& camera, int width, int height,

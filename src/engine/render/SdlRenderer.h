@@ -42,6 +42,8 @@ class SdlRenderer {
 
   void Render();
   void Present();
+  // Draws one camera alone, as Camera::Render asks of the renderer made last.
+  void RenderCamera(Camera& camera);
 
   // The last frame, RGBA, rows from the top.
   std::shared_ptr<Texture> ReadPixels();
@@ -74,7 +76,12 @@ class SdlRenderer {
   };
 
   SdlRenderer() = default;
+  // Becomes the renderer that Camera::Render draws through.
+  void InstallRenderHook();
   void SyncScreenSize();
+  void PrepareCanvasOrder();
+  // Copies what the camera drew into its target texture's own pixels.
+  void ReadBackTarget(Camera& camera, SDL_Texture* target);
   void DrawCamera(Camera& camera, const std::vector<CanvasDrawList>& canvases);
   void Collect(Camera& camera, int width, int height, const std::vector<CanvasDrawList>& canvases,
                std::vector<Item>& items);

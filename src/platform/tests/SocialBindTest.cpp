@@ -283,15 +283,34 @@ TEST_F(SocialBindTest, ABindTheServerRefusesIsNoBind) {
 
 TEST_F(SocialBindTest, AProfileHoldingAnotherAccountAsksForANewProfile) {
   BindOnServer(Lanternfall::DeviceIdHelper::GetDeviceId(), "g-bob");
+  const std::string previous = s.ProfileId();
   SignIn("g-new");
   Await(bind->AutoBind(false));
   auto created = Sent(s, "PlatformBindNewProfileAction");
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->Find("token")->AsString(), "g-new");
   EXPECT_EQ(created->Find("device_id")->AsString(), Lanternfall::DeviceIdHelper::GetDeviceId());
+  EXPECT_EQ(created->Find("device_platform")->ToString(false), "\"GooglePlay\"");
   EXPECT_TRUE(Logged("Start SocialBindNew"));
   EXPECT_TRUE(Logged("PlatformBindNewProfileAction inited"));
   EXPECT_TRUE(bind->IsBoundSocialToken());
+  EXPECT_EQ(events, std::vector<bool>{true});
+  EXPECT_EQ(flow->goHomeDelays, std::vector<float>{0});
+  EXPECT_EQ(bind->lastSocialToken(), "g-new");
+  EXPECT_TRUE(Logged("Social Bind Log : SocialBindNew success"));
+
+  // The return to the title logs this device in again: as a new profile that holds the account.
+  s.Login();
+  EXPECT_NE(s.ProfileId(), previous);
+  EXPECT_EQ(HeldDigests(), std::vector<std::string>{Digest("g-new")});
+  auto old = s.server->Service().Profile(previous);
+  ASSERT_TRUE(old && old->boundAccounts);
+  ASSERT_EQ(old->boundAccounts->size(), 1u);
+  EXPECT_EQ((*old->boundAccounts)[0]->tokenDigest, Digest("g-bob")) << "the previous profile keeps its account";
+  // The same account at the title again: nothing is asked.
+  Await(bind->AutoBind(false));
+  EXPECT_EQ(s.http->Count("PlatformBindNewProfileAction"), 1u);
+  EXPECT_EQ(events, std::vector<bool>{true});
 }
 
 TEST_F(SocialBindTest, AForcedCheckSignsInFirst) {

@@ -13,6 +13,7 @@
 #include "foundation/util/routines/RoutineManager.h"
 #include "game/shell/GameGlobalConfigManager.h"
 #include "platform/social/share/LinkShare.h"
+#include "platform/social/share/OpaquePicture.h"
 #include "ui/effects/ScreenArea.h"
 
 namespace Vantorel::Social {
@@ -23,15 +24,7 @@ namespace {
 std::shared_ptr<engine::Texture> CaptureScreen() {
   auto frame = engine::ScreenCapture::ReadScreen();
   if (!frame) return nullptr;
-  const int width = engine::Screen::width(), height = engine::Screen::height();
-  auto picture = std::make_shared<engine::Texture>(width, height, "ScreenShot");
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      engine::Color32 c = frame->GetPixel(x, y);
-      c.a = 255;
-      picture->SetPixel(x, y, c);
-    }
-  return picture;
+  return OpaquePicture::Of(*frame, engine::Screen::width(), engine::Screen::height(), "ScreenShot");
 }
 
 }  // namespace
