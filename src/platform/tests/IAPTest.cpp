@@ -71,6 +71,17 @@ struct Finish {
   Nullable<IAP::Rewards> rewards;
 };
 
+// A finish that is not valid carries nothing but its result.
+void ExpectInvalidFinish(const std::optional<Finish>& finish, int result) {
+  ASSERT_TRUE(finish) << "no finish";
+  EXPECT_EQ(finish->result, result);
+  EXPECT_FALSE(finish->vaild);
+  EXPECT_EQ(finish->product, nullptr);
+  EXPECT_EQ(finish->purchase, nullptr);
+  EXPECT_EQ(finish->response, nullptr);
+  EXPECT_FALSE(finish->rewards);
+}
+
 class IAPTest : public ::testing::Test {
  public:
   IAPTest() {
@@ -246,6 +257,60 @@ TEST_F(IAPTest, APaidPurchaseIsValidatedRedeemedClaimedAndConsumed) {
   EXPECT_FALSE(log.Contains(LogLevel::Error, "IAP"));
 }
 
+TEST_F(IAPTest, TheRedeemCarriesThePurchaseTheValidatedReceiptAndTheProduct) {
+  StartSelling();
+  ASSERT_FALSE(HasFatalFailure());
+  service.receipt = {200,
+                     R"({"code_str":"OK","id":"r-7","transaction_id":"T-7","quantity":"2","purchase_data":"pd-7",)"
+                     R"("renewal_data":{"status":"active"}})",
+                     {{"vantorel-transaction-id", "V-7"}}};
+  auto finish = Buy("gold");
+  ASSERT_TRUE(finish && finish->vaild);
+  EXPECT_EQ(Lines("IAP [TessaroReceipt] Renewable data is : active"), 1u);
+
+  auto sent = s.http->FirstSent("IapRedeemAction");
+  ASSERT_TRUE(sent);
+  const StorePurchase& purchase = *finish->purchase;
+  const JsonValue& oneData = *sent->Find("one_data");
+  const std::pair<const char*, std::string> texts[] = {
+      {"item_type", purchase.itemType},       {"order_id", purchase.orderId},
+      {"package_name", purchase.packageName}, {"sku", "gold"},
+      {"developer_payload", purchase.developerPayload}, {"token", purchase.token},
+      {"original_json", purchase.originalJson},         {"signature", purchase.signature},
+      {"appstore_name", purchase.appstoreName},         {"receipt", purchase.receipt},
+  };
+  for (const auto& [key, value] : texts) EXPECT_EQ(oneData.Find(key)->AsString(), value) << key;
+  EXPECT_EQ(oneData.Find("purchase_time")->AsInt64(), purchase.purchaseTime);
+
+  const JsonValue& receipt = *sent->Find("tessaro_receipt");
+  EXPECT_EQ(receipt.Find("id")->AsString(), "r-7");
+  EXPECT_EQ(receipt.Find("purchase_data")->AsString(), "pd-7");
+  EXPECT_EQ(receipt.Find("quantity")->AsString(), "2");
+  EXPECT_EQ(receipt.Find("transaction_id")->AsString(), "T-7");
+  EXPECT_EQ(receipt.Find("vantorel_transaction_id")->AsString(), "V-7");
+  EXPECT_EQ(receipt.Find("renewal_data")->Find("status")->AsString(), "active");
+
+  const JsonValue& product = *sent->Find("store_product");
+  EXPECT_EQ(product.Find("itemtype")->AsString(), "inapp");
+  EXPECT_EQ(product.Find("title")->AsString(), "Gold");
+  EXPECT_EQ(product.Find("currency_iso")->AsString(), "EUR");
+  EXPECT_NEAR(product.Find("price")->AsDouble(), 0.99, 1e-6);
+  EXPECT_EQ(product.Find("formattedPrice")->AsString(), finish->product->formattedPrice.value_or("(none)"));
+  EXPECT_EQ(Redeemed(), std::vector<std::string>{"T-7"});
+}
+
+TEST_F(IAPTest, WithoutRenewalDataTheRedeemSendsNone) {
+  StartSelling();
+  ASSERT_FALSE(HasFatalFailure());
+  auto finish = Buy("gold");
+  ASSERT_TRUE(finish && finish->vaild);
+  auto sent = s.http->FirstSent("IapRedeemAction");
+  ASSERT_TRUE(sent);
+  const JsonValue* renewal = sent->Find("tessaro_receipt")->Find("renewal_data");
+  EXPECT_TRUE(!renewal || renewal->IsNull());
+  EXPECT_EQ(Lines("Renewable data"), 0u);
+}
+
 TEST_F(IAPTest, AFailedInitialisationSellsNothingForTheRun) {
   const struct {
     const char* name;
@@ -299,6 +364,21 @@ TEST_F(IAPTest, AFailedInitialisationSellsNothingForTheRun) {
   EXPECT_EQ(Lines("IAP  DoInitialize  lang:   currency:"), std::size(cases));
 }
 
+TEST_F(IAPTest, ARepeatedProductIdIsSoldAsItsFirstListing) {
+  service.productList.body =
+      R"([{"id":"gold","type":"consumable","tier":"first"},{"id":"gold","type":"consumable","tier":"second"}])";
+  StartSelling();
+  ASSERT_FALSE(HasFatalFailure());
+  std::shared_ptr<StoreProduct> gold;
+  ASSERT_TRUE(iap->TryGetProduct("gold", gold));
+  EXPECT_EQ(gold->tier, "first");
+  EXPECT_EQ(Lines("IAP Product count: 1"), 1u);
+  auto finish = Buy("gold");
+  ASSERT_TRUE(finish);
+  EXPECT_TRUE(finish->vaild);
+  EXPECT_EQ(finish->product, gold);
+}
+
 TEST_F(IAPTest, StoreResultsWithoutAPaymentFinishWithNoPurchase) {
   const struct {
     const char* name;
@@ -321,24 +401,18 @@ TEST_F(IAPTest, StoreResultsWithoutAPaymentFinishWithNoPurchase) {
     if (c.failure) StoreKitStandIn::FailNextPurchase(c.failure->first, c.failure->second);
     const size_t before = Lines(c.logged);
     auto finish = Buy(c.product);
-    ASSERT_TRUE(finish);
-    EXPECT_EQ(finish->result, 0);
-    EXPECT_FALSE(finish->vaild);
-    EXPECT_EQ(finish->product, nullptr);
-    EXPECT_EQ(finish->purchase, nullptr);
-    EXPECT_EQ(finish->response, nullptr);
-    EXPECT_FALSE(finish->rewards);
+    ExpectInvalidFinish(finish, 0);
     EXPECT_EQ(Lines(c.logged), before + 1);
     if (c.failStatus) statuses.push_back(*c.failStatus);
   }
   // A payment put off for a parent's approval: no plug-in event reports it, so the wrapper's result is fed in.
   std::optional<Finish> deferred;
   StoreKitStandIn::FailNextPurchase(1, StoreKitStandIn::kCancelled);
-  ASSERT_TRUE(iap->Purchase("silver", [&](int r, bool v, auto, auto, auto, const auto&) { deferred = Finish{r, v}; }));
+  ASSERT_TRUE(iap->Purchase("silver", [&](int r, bool v, auto product, auto purchase, auto response, const auto& rewards) {
+    deferred = Finish{r, v, product, purchase, response, rewards};
+  }));
   iap->PurchaseCallback(Result::Deffered, nullptr, nullptr, false, true);
-  ASSERT_TRUE(deferred);
-  EXPECT_EQ(deferred->result, 0);
-  EXPECT_FALSE(deferred->vaild);
+  ExpectInvalidFinish(deferred, 0);
   EXPECT_EQ(Lines("IAP Need parent aproval."), 1u);
   statuses.push_back("Deffered");
   Frames(4);  // the store's own answer to that launch reaches nobody
@@ -376,10 +450,7 @@ TEST_F(IAPTest, ARefusedReceiptLeavesThePurchaseInTheStore) {
     for (const auto& p : StoreKitStandIn::heldPurchases()) StoreKitStandIn::FinishTransaction(*p, *iap->Products()[0]);
     service.receipt = {c.status, c.body, {{"vantorel-transaction-id", "V-9"}}};
     auto finish = Buy("gold");
-    ASSERT_TRUE(finish);
-    EXPECT_EQ(finish->result, 1);
-    EXPECT_FALSE(finish->vaild);
-    EXPECT_EQ(finish->purchase, nullptr);
+    ExpectInvalidFinish(finish, 1);
     EXPECT_TRUE(Held("gold")) << "not consumed";
     EXPECT_EQ(Owned("gold"), std::make_pair(++count, false));
     expected.emplace_back(c.failStatus, c.transactionId);
@@ -407,9 +478,7 @@ TEST_F(IAPTest, AnUnreachableReceiptServiceIsARefusal) {
   settings.geoRoutedHost = refusing.Root();
   TessaroSettings::SetCurrent(settings);
   auto finish = Buy("gold");
-  ASSERT_TRUE(finish);
-  EXPECT_EQ(finish->result, 1);
-  EXPECT_FALSE(finish->vaild);
+  ExpectInvalidFinish(finish, 1);
   EXPECT_TRUE(Held("gold"));
   EXPECT_EQ(Owned("gold"), std::make_pair(int64_t{1}, false));
   auto arrived = FailTrackersAfterwards();
@@ -428,9 +497,7 @@ TEST_F(IAPTest, OnlyATransactionRedeemedBeforeIsConsumedOnARedeemError) {
 
   // The service validates another purchase under the same transaction.
   auto again = Buy("gold");
-  ASSERT_TRUE(again);
-  EXPECT_EQ(again->result, 1);
-  EXPECT_FALSE(again->vaild);
+  ExpectInvalidFinish(again, 1);
   EXPECT_FALSE(Held("gold")) << "consumed: the server has it";
   EXPECT_EQ(Owned("gold"), std::make_pair(int64_t{1}, true)) << "the inventory is unchanged";
   EXPECT_EQ(ClientBonusEnergy(), energy);
@@ -439,9 +506,7 @@ TEST_F(IAPTest, OnlyATransactionRedeemedBeforeIsConsumedOnARedeemError) {
   // No shop offer sells silver: the server refuses, the purchase stays for the next start.
   service.receipt.body = R"({"code_str":"OK","transaction_id":"T-5"})";
   auto refused = Buy("silver");
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->result, 1);
-  EXPECT_FALSE(refused->vaild);
+  ExpectInvalidFinish(refused, 1);
   EXPECT_TRUE(Held("silver"));
   EXPECT_EQ(Owned("silver"), std::make_pair(int64_t{1}, false));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "IAP redeem error: "));
