@@ -202,6 +202,7 @@ void IAP::TessaroReceiptCallback(std::shared_ptr<Response> response, std::shared
 
 void IAP::IapRedeem(std::shared_ptr<Response> response, std::shared_ptr<StorePurchase> purchase,
                     std::shared_ptr<StoreProduct> product) {
+  if (!response) response = std::make_shared<Response>();
   auto oneData = std::make_shared<Kestrix::BaseGame::IapOneData>();
   if (purchase) {
     oneData->itemType = purchase->itemType;

@@ -50,7 +50,6 @@ class IAP : public Framework::Utils::SingleComponent<IAP> {
   void Initialize(const Nullable<std::string>& language, const Nullable<std::string>& currency);
   // True once the store has confirmed the product list.
   bool IsInited() const { return isInited_; }
-  bool isInited() const { return isInited_; }
   bool isIniting() const { return isIniting_; }
   // Calls of Initialize this run.
   int initCounter() const { return initCounter_; }
