@@ -12,6 +12,7 @@
 #include "flow/title/GameOpening.h"
 #include "flow/title/TitleTemplate.h"
 #include "platform/analytics/AppsFlyerManager.h"
+#include "platform/purchase/TessaroHelper.h"
 #include "platform/social/DeepLinkManager.h"
 #include "ui/templates/DialogTemplates.h"
 #include "ui/templates/ScreenTemplates.h"
@@ -32,6 +33,8 @@ void BuildStartScene(const std::shared_ptr<engine::net::IHttpClient>& http) {
     EnsureSdkComponent<Kestrix::ClientSDK::HttpClient>("HttpClient", http);
     EnsureSdkComponent<Kestrix::ClientSDK::RedirectClient>("RedirectClient", http);
     EnsureSdkComponent<Kestrix::ClientSDK::PendrixClient>("PendrixClient", http);
+    // The receipt-validation service's product list and receipts go over the game's transport too.
+    Platform::TessaroHelper::SetHttpClient(http);
   }
   if (!Platform::DeepLinkManager::instance())
     engine::GameObject::Create("DeepLinkManager")->AddComponent<Platform::DeepLinkManager>();

@@ -255,11 +255,4 @@ const StoreKitStandIn::Options& StoreKitStandIn::options() { return state().opti
 
 void StoreKitStandIn::Reset() { state() = State(); }
 
-void StoreKitStandIn::QueryProducts(
-    const std::vector<std::string>& productIds,
-    const std::function<void(const std::string&, const std::vector<std::string>&)>& callback) {
-  (void)productIds;
-  if (callback) callback(kNoStore, {});
-}
-
 }  // namespace Lanternfall::Platform

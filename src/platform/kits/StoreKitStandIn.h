@@ -81,11 +81,6 @@ class StoreKitStandIn {
   static const std::vector<std::string>& calls();
   static const Options& options();
   static void Reset();
-
-  // The product list as the purchase flow asks it today: with no store,
-  // callback(error, product ids) answers at once with the error.
-  static void QueryProducts(const std::vector<std::string>& productIds,
-                            const std::function<void(const std::string&, const std::vector<std::string>&)>& callback);
 };
 
 }  // namespace Lanternfall::Platform

@@ -111,7 +111,7 @@ void IAP::OnTessaroProducts(const std::string& text) {
           if (IAP* iap = self.Get()) iap->OnOpenIABInit(storeProducts, error);
         });
   } catch (const std::exception& e) {
-    engine::Log::Info(e.what());
+    engine::Log::Error(e.what());
     isIniting_ = false;
   }
 }

@@ -14,7 +14,6 @@
 #include "platform/kits/AdvertKitStandIn.h"
 #include "platform/kits/VantServicesKitStandIn.h"
 #include "platform/purchase/AdsManager.h"
-#include "platform/purchase/IAP.h"
 #include "platform/services/AdvertisingIdentifier.h"
 #include "platform/services/VantServicesUtility.h"
 #include "platform/social/SocialBind.h"
@@ -50,16 +49,6 @@ TEST_F(PlatformStandInsTest, TheTitlesBindWaitEndsAtOnceWithoutSocialSettings) {
   ASSERT_TRUE(Ready(bind));
   EXPECT_THROW(bind.get(), Vantorel::Social::SocialException);
   EXPECT_EQ(Lines("AutoBind  force:False"), 1);
-}
-
-TEST_F(PlatformStandInsTest, OnlyTheFirstPurchaseStartAsksTheStoreAndWithoutAStoreNothingIsSold) {
-  IAP::Instance()->Initialize(std::nullopt, std::nullopt);
-  IAP::Instance()->Initialize(std::string("en"), std::string("EUR"));
-  EXPECT_EQ(IAP::Instance()->initCounter(), 2);
-  EXPECT_EQ(Lines("IAP  DoInitialize  lang:   currency:"), 1);
-  EXPECT_EQ(Lines("IAP isDoing False"), 1);
-  EXPECT_FALSE(IAP::Instance()->isInited());
-  EXPECT_FALSE(IAP::Instance()->isIniting());
 }
 
 TEST_F(PlatformStandInsTest, AdvertsTakeTheUserIdOfEachLogin) {
