@@ -15,6 +15,12 @@ std::shared_ptr<Kestrix::BaseGame::KestrixShop> ShopViewParts::CurrentShop() {
   return client ? client->Shop() : nullptr;
 }
 
+std::shared_ptr<Kestrix::BaseGame::KestrixShopOfferInGameItem> ShopViewParts::FirstRewardItem(
+    const std::shared_ptr<const Kestrix::BaseGame::KestrixShopOffer>& offer) {
+  if (!offer || !offer->reward || !offer->reward->items || offer->reward->items->empty()) return nullptr;
+  return offer->reward->items->front();
+}
+
 bool ShopViewParts::TryGetProduct(const std::string& productId, std::shared_ptr<StoreProduct>& product) {
   product = nullptr;
   IAP* iap = IAP::Instance();

@@ -7,6 +7,8 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/text/Label.h"
 #include "foundation/shop/KestrixShop.h"
+#include "foundation/shop/KestrixShopOffer.h"
+#include "foundation/shop/KestrixShopOfferInGameItem.h"
 #include "platform/purchase/StoreProduct.h"
 
 namespace Lanternfall::Platform {
@@ -27,6 +29,9 @@ struct ShopViewParts {
 
   // The shop of the logged-in service; null before the first shop reply.
   static std::shared_ptr<Kestrix::BaseGame::KestrixShop> CurrentShop();
+  // The first item of the offer's reward; null when there is none.
+  static std::shared_ptr<Kestrix::BaseGame::KestrixShopOfferInGameItem> FirstRewardItem(
+      const std::shared_ptr<const Kestrix::BaseGame::KestrixShopOffer>& offer);
   // A product the store confirmed; false when purchases know no such id.
   static bool TryGetProduct(const std::string& productId, std::shared_ptr<StoreProduct>& product);
   // Starts the purchase; onFinish runs once when it ends. False when nothing

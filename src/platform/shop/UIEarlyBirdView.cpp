@@ -27,10 +27,8 @@ std::string TwoDigits(int64_t value) {
 }
 
 int32_t FirstAmount(const UIEarlyBirdView::Offer& offer) {
-  if (!offer || !offer->reward || !offer->reward->items || offer->reward->items->empty() ||
-      !offer->reward->items->front())
-    return 0;
-  return offer->reward->items->front()->itemAmount;
+  auto item = ShopViewParts::FirstRewardItem(offer);
+  return item ? item->itemAmount : 0;
 }
 
 }  // namespace

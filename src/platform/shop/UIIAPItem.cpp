@@ -13,17 +13,7 @@
 
 namespace Lanternfall::Platform {
 
-using Kestrix::BaseGame::KestrixShopOfferInGameItem;
 using Kestrix::BaseGame::Nullable;
-
-namespace {
-
-std::shared_ptr<KestrixShopOfferInGameItem> FirstItem(const UIIAPItem::Offer& offer) {
-  if (!offer || !offer->reward || !offer->reward->items || offer->reward->items->empty()) return nullptr;
-  return offer->reward->items->front();
-}
-
-}  // namespace
 
 UIIAPItem::UIIAPItem(const UIIAPItem& other)
     : engine::Component(other),
@@ -131,7 +121,7 @@ void UIIAPItem::Setup() {
   const std::string where = "UIIAPItem " + shopCategory + ":" + shopSlotId + " try to ";
   if (!offer->iapCost)
     throw std::runtime_error(where + "load " + offer->offerId.value_or("") + ", but the offer is not an iap offer");
-  auto item = FirstItem(offer);
+  auto item = ShopViewParts::FirstRewardItem(offer);
   if (!item)
     throw std::runtime_error(where + "load " + offer->offerId.value_or("") + ", but the reward is not valid");
 
@@ -196,7 +186,7 @@ void UIIAPItem::Buy() {
     if (!success || !self) return;
     UI::UIEnergyAlertConfig* alert = self->successAlert.Get();
     if (!alert) return;
-    auto item = FirstItem(self->shopOffer);
+    auto item = ShopViewParts::FirstRewardItem(self->shopOffer);
     alert->energy = item ? item->itemAmount : 0;
     alert->Show(true);
   });

@@ -543,6 +543,9 @@ class ShopPurchaseTest : public ShopScreensTest {
     tessaro.receipt = {200, R"({"code_str":"OK","transaction_id":"t-1","vantorel_transaction_id":"v-1"})", {}};
     LoginWithShop();
     ASSERT_FALSE(testing::Test::HasFatalFailure());
+    if (initAtStart) InitPurchases();
+  }
+  void InitPurchases() {
     IAP::Instance()->Initialize(std::nullopt, std::nullopt);
     ASSERT_TRUE(Frames([] { return IAP::Instance()->IsInited(); })) << "purchases never knew the products";
   }
@@ -577,7 +580,38 @@ class ShopPurchaseTest : public ShopScreensTest {
   }
 
   test::TessaroServiceStandIn tessaro;
+  bool initAtStart = true;
 };
+
+// Purchases learn the products only after the shop's items were made.
+class ShopPurchaseLaterTest : public ShopPurchaseTest {
+ public:
+  void SetUp() override {
+    initAtStart = false;
+    ShopPurchaseTest::SetUp();
+  }
+};
+
+TEST_F(ShopPurchaseLaterTest, AnItemShowsItsPriceWhenShownOrWhenTheLanguageChangesAfterPurchasesKnowIt) {
+  Item shown = MakeItem("energy", "energy_small");
+  Item relabelled = MakeItem("energy", "energy_large");
+  InitPurchases();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_FALSE(shown.PriceShown());
+  EXPECT_FALSE(shown.button->interactable());
+
+  shown.item->gameObject()->SetActive(false);
+  shown.item->gameObject()->SetActive(true);
+  EXPECT_TRUE(shown.PriceShown());
+  EXPECT_EQ(shown.price->text(), "€0.99");
+  EXPECT_TRUE(shown.button->interactable());
+
+  EXPECT_FALSE(relabelled.PriceShown());
+  SetLanguage("fr");
+  EXPECT_TRUE(relabelled.PriceShown());
+  EXPECT_EQ(relabelled.price->text(), "€3.99");
+  EXPECT_EQ(relabelled.title->text(), "500 d'énergie");
+}
 
 TEST_F(ShopPurchaseTest, AnItemShowsItsPriceAndABoughtOfferGrantsItsEnergy) {
   Item item = MakeItem("energy", "energy_small");
