@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/device/Log.h"
 #include "engine/routine/MainThread.h"
+#include "platform/shop/StoryShopView.h"
 #include "story/services/StoryServices.h"
 #include "ui/names/EnterNameView.h"
 #include "ui/names/StoryNameEntryView.h"
@@ -13,11 +14,15 @@ namespace Lanternfall::App {
 class HeadlessServices::Shop : public Framework::IShopView {
  public:
   explicit Shop(EventPrinter& printer) : printer_(printer) {}
-  // The shop never closes: nobody buys energy in a headless run.
-  void OpenEnergyShop(std::function<void()>) override { printer_.OutOfEnergy(); }
+  // The game's own shop opens and never closes: nobody buys energy in a headless run.
+  void OpenEnergyShop(std::function<void()> onClosed) override {
+    shop_.OpenEnergyShop(std::move(onClosed));
+    printer_.OutOfEnergy();
+  }
 
  private:
   EventPrinter& printer_;
+  Platform::StoryShopView shop_;
 };
 
 // The game's own name box, into which the run types a name a frame after the

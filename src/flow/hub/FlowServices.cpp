@@ -28,6 +28,8 @@
 #include "localization/manager/LocalizationManager.h"
 #include "platform/analytics/Pollex.h"
 #include "platform/services/vantservices/PlatformHelper.h"
+#include "platform/shop/StoryIAPItem.h"
+#include "platform/shop/StoryShopView.h"
 #include "stage/services/StageView.h"
 #include "stage/services/StoryStage.h"
 #include "story/graph/Node.h"
@@ -199,6 +201,8 @@ void FlowServices::Install(FlowManager& hub) {
   // A host that put its own name box or secret-scene choice in place keeps it.
   if (!story.nameEntryView) story.nameEntryView = std::make_shared<UI::StoryNameEntryView>();
   if (!story.secretSceneView) story.secretSceneView = std::make_shared<UI::StorySecretSceneView>();
+  if (!story.shopView) story.shopView = std::make_shared<Platform::StoryShopView>();
+  if (!story.iapItem) story.iapItem = std::make_shared<Platform::StoryIAPItem>();
   // The name box's refusals and the chapter list's hints; it lasts the whole run.
   UI::NameTemplates::EnsureHintView();
   if (!story.analytics) story.analytics = std::make_shared<ChapterAnalytics>();

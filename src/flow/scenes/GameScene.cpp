@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/hub/FlowManager.h"
+#include "platform/shop/ShopTemplates.h"
 #include "stage/background/Background.h"
 #include "stage/camera/AnimatorOverride.h"
 #include "stage/camera/CameraController.h"
@@ -82,6 +83,8 @@ void GameScene::BuildGame(engine::Scene&) {
     pause->SetPauseButtonActive(true);
   // The secret-scene choice's prototype, hidden; affinity checks show copies of it.
   UI::SecretSceneTemplates::BuildSecretSceneCanvas();
+  // The energy shop, hidden; a line read without enough energy opens it.
+  Platform::ShopTemplates::BuildIAPView();
 }
 
 }  // namespace Lanternfall

@@ -36,6 +36,9 @@
 #include "flow/tests/FlowTestSupport.h"
 #include "engine/time/VirtualClock.h"
 #include "flow/hub/FlowManager.h"
+#include "platform/shop/StoryIAPItem.h"
+#include "platform/shop/StoryShopView.h"
+#include "platform/shop/UIIAPView.h"
 #include "foundation/base/DeploymentSettings.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "game/data/PlayerProgression.h"
@@ -488,6 +491,27 @@ TEST_F(FlowTest, TheStoryAsksForNamesAndSecretScenesThroughTheGamesViews) {
   EXPECT_FALSE(prototype->gameObject()->activeSelf());
   EXPECT_EQ(prototype->gameObject()->scene(), engine::SceneManager::GetSceneByName(FlowManager::GameScene));
   EXPECT_EQ(Lanternfall::UI::HintView::GetView(), hint.Get()) << "the same popup after the scene loads";
+}
+
+// A line read without energy opens the game's energy shop, which waits hidden
+// in the story scene.
+TEST_F(FlowTest, TheStoryOpensTheGamesEnergyShop) {
+  LoggedIn();
+  const auto& story = Framework::StoryServices::Current();
+  ASSERT_NE(std::dynamic_pointer_cast<Lanternfall::Platform::StoryShopView>(story.shopView), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<Lanternfall::Platform::StoryIAPItem>(story.iapItem), nullptr);
+  hub->LoadEpisode(FirstEpisode());
+  ASSERT_TRUE(FramesUntil([&] { return SceneLoaded(FlowManager::GameScene); }));
+  Frame();
+  Lanternfall::Platform::UIIAPView* shop = Lanternfall::Platform::UIIAPView::GetView();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_FALSE(shop->gameObject()->activeSelf());
+  EXPECT_EQ(shop->gameObject()->scene(), engine::SceneManager::GetSceneByName(FlowManager::GameScene));
+  bool closed = false;
+  story.shopView->OpenEnergyShop([&] { closed = true; });
+  EXPECT_TRUE(shop->gameObject()->activeSelf());
+  shop->Close();
+  EXPECT_TRUE(closed);
 }
 
 // The episode's characters are made while it loads, before the story that

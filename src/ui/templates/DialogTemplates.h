@@ -2,6 +2,7 @@
 #include <string>
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
@@ -12,6 +13,7 @@ class UIConfirmView;
 class UICustomAlertView;
 class UICustomConfirmView;
 class UIEnergyAlertView;
+class UIEventTrigger;
 class EndEpisodeView;
 class UILoadingView;
 class UIPopUp;
@@ -45,6 +47,9 @@ class DialogTemplates {
   // which runs its callback and deactivates it. Without open events it is
   // simply activated.
   static UIPopUp* BuildPopUp(const std::string& name, engine::Transform* parent);
+
+  // A trigger on object whose Open entry activates it and whose Close entry deactivates it.
+  static UIEventTrigger* ShowHideTrigger(engine::GameObject* object);
 };
 
 }  // namespace Lanternfall::UI
