@@ -18,6 +18,7 @@
 #include "game/facade/FacadeServices.h"
 #include "platform/analytics/TrackerServices.h"
 #include "platform/purchase/MiniGamePlatformServices.h"
+#include "platform/social/share/AlbumSharePlatformServices.h"
 #include "game/facade/IAudioView.h"
 #include "game/facade/IGameFlow.h"
 #include "game/facade/IPlatformServices.h"
@@ -43,6 +44,7 @@
 #include "ui/screens/StoryEndEpisodeView.h"
 #include "ui/screens/StoryPauseButton.h"
 #include "ui/secretscene/StorySecretSceneView.h"
+#include "ui/secretscene/StorySecretSceneImageView.h"
 #include "ui/templates/NameTemplates.h"
 
 namespace Lanternfall {
@@ -181,6 +183,7 @@ void FlowServices::Install(FlowManager& hub) {
   if (!facades.platform) facades.platform = std::make_shared<PlatformStandIn>();
   Platform::TrackerServices::Install();
   Platform::MiniGamePlatformServices::Install();
+  Platform::AlbumSharePlatformServices::Install();
 
   auto& story = Framework::StoryServices::Current();
   story.flow = SharedFlow();
@@ -199,6 +202,7 @@ void FlowServices::Install(FlowManager& hub) {
   // A host that put its own name box or secret-scene choice in place keeps it.
   if (!story.nameEntryView) story.nameEntryView = std::make_shared<UI::StoryNameEntryView>();
   if (!story.secretSceneView) story.secretSceneView = std::make_shared<UI::StorySecretSceneView>();
+  if (!story.secretSceneImageView) story.secretSceneImageView = std::make_shared<UI::StorySecretSceneImageView>();
   // The name box's refusals and the chapter list's hints; it lasts the whole run.
   UI::NameTemplates::EnsureHintView();
   if (!story.analytics) story.analytics = std::make_shared<ChapterAnalytics>();
