@@ -11,9 +11,7 @@ namespace Lanternfall::UI {
 
 void ScrollPositionController::SetDataCount(int count) { dataCount_ = std::max(0, count); }
 
-int ScrollPositionController::Destination(int index) const {
-  return std::clamp(index, 0, std::max(0, dataCount_ - 1));
-}
+int ScrollPositionController::Destination(int index) const { return std::clamp(index, 0, std::max(0, dataCount_ - 1)); }
 
 float ScrollPositionController::Clamped(float position) const {
   return std::clamp(position, 0.0f, static_cast<float>(std::max(0, dataCount_ - 1)));

@@ -93,8 +93,8 @@ void UIAlbumView::Open() {
   auto album = center.PlayerAlbum();
   const int64_t invited = album ? album->inviteFriendsCount() : 0;
   auto isUnlocked = [&](const std::string& id) {
-    return unlocked && std::any_of(unlocked->begin(), unlocked->end(),
-                                   [&](const auto& entry) { return entry && *entry == id; });
+    return unlocked &&
+           std::any_of(unlocked->begin(), unlocked->end(), [&](const auto& entry) { return entry && *entry == id; });
   };
 
   std::vector<std::shared_ptr<AlbumPhotoData>> list;

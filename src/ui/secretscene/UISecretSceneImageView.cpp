@@ -5,19 +5,15 @@
 #include "engine/core/Object.h"
 #include "engine/device/Log.h"
 #include "ui/album/AlbumShare.h"
+#include "ui/core/SharedDialog.h"
 
 namespace Lanternfall::UI {
 
 void UISecretSceneImageView::Awake() {
   block = true;
   if (!AppRunning()) return;
-  if (instance && instance.Get() != this) {
-    gameObject()->SetActive(false);
-    engine::Object::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  gameObject()->SetActive(false);
+  // One per scene: it goes with its scene.
+  SharedDialog::TakePlace(instance, this, false);
 }
 
 void UISecretSceneImageView::OnDestroy() {

@@ -7,7 +7,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/core/RectTransform.h"
 #include "engine/ui/graphics/EmptyGraphic.h"
@@ -24,8 +23,8 @@
 #include "ui/helpers/DisableAnimatorAtStateEnd.h"
 #include "ui/helpers/LocalizedLabel.h"
 #include "ui/secretscene/UISecretSceneImageView.h"
+#include "ui/templates/DialogTemplates.h"
 #include "ui/templates/ScreenTemplates.h"
-#include "ui/toolkit/AdaptCanvasScaler.h"
 
 namespace Lanternfall::UI {
 
@@ -91,14 +90,16 @@ std::shared_ptr<engine::AnimatorController> OpenController() {
   controller->AddParameter(kOpenTrigger, engine::AnimatorControllerParameterType::Trigger);
   auto open = std::make_shared<engine::AnimationClip>("AlbumOpen");
   open->set_length(AlbumTemplates::kOpenSeconds);
-  open->SetCurve("", engine::AnimatedProperty::ScaleX, engine::AnimationCurve::EaseInOut(0, 0.92f, AlbumTemplates::kOpenSeconds, 1));
-  open->SetCurve("", engine::AnimatedProperty::ScaleY, engine::AnimationCurve::EaseInOut(0, 0.92f, AlbumTemplates::kOpenSeconds, 1));
+  open->SetCurve("", engine::AnimatedProperty::ScaleX,
+                 engine::AnimationCurve::EaseInOut(0, 0.92f, AlbumTemplates::kOpenSeconds, 1));
+  open->SetCurve("", engine::AnimatedProperty::ScaleY,
+                 engine::AnimationCurve::EaseInOut(0, 0.92f, AlbumTemplates::kOpenSeconds, 1));
   engine::AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
   layer.AddState("AlbumIdle");
   engine::AnimatorState& opening = layer.AddState("AlbumOpen", open);
   opening.AddStateMachineBehaviour<DisableAnimatorAtStateEnd>();
-  layer.AddAnyStateTransition("AlbumOpen").conditions.push_back(
-      {engine::AnimatorConditionMode::If, kOpenTrigger, 0.0f});
+  layer.AddAnyStateTransition("AlbumOpen")
+      .conditions.push_back({engine::AnimatorConditionMode::If, kOpenTrigger, 0.0f});
   return controller;
 }
 
@@ -180,12 +181,9 @@ UIAlbumView* AlbumTemplates::BuildAlbumCanvas() {
 }
 
 GameObject* AlbumTemplates::BuildAlbumTemplate() {
-  engine::Canvas* canvas = UIFactory::CreateCanvas("UIAlbumCanvas (template)", kAlbumSortingOrder);
-  GameObject* root = canvas->gameObject();
-  root->SetActive(false);
-  AdaptCanvasScaler::AddTo(*canvas);
+  GameObject* root = ScreenTemplates::InactiveCanvas("UIAlbumCanvas (template)", kAlbumSortingOrder);
 
-  RectTransform* rect = UIFactory::CreateStretched("UIAlbumView", canvas->transform());
+  RectTransform* rect = UIFactory::CreateStretched("UIAlbumView", root->transform());
   GameObject* object = rect->gameObject();
   object->SetActive(false);
   auto* view = object->AddComponent<UIAlbumView>();
@@ -214,15 +212,14 @@ GameObject* AlbumTemplates::BuildAlbumTemplate() {
   // Over everything while a photo plays full screen: a tap closes it.
   RectTransform* photoButton = UIFactory::CreateStretched("PhotoButton", rect);
   photoButton->gameObject()->AddComponent<engine::EmptyGraphic>();
-  photoButton->gameObject()->AddComponent<Button>()->onClick().AddPersistentListener(
-      view, "HideFullPhoto", &UIAlbumView::HideFullPhoto);
+  photoButton->gameObject()->AddComponent<Button>()->onClick().AddPersistentListener(view, "HideFullPhoto",
+                                                                                     &UIAlbumView::HideFullPhoto);
   photoButton->gameObject()->SetActive(false);
 
   auto* animator = object->AddComponent<engine::Animator>();
   animator->set_runtimeAnimatorController(OpenController());
   animator->SetEnabled(false);
-  UIEventTrigger* trigger = object->AddComponent<UIEventTrigger>();
-  trigger->AddEntry(UIEventTriggerType::Open).AddPersistentListener(object, "SetActive", &GameObject::SetActive, true);
+  UIEventTrigger* trigger = DialogTemplates::ShowHideTrigger(object);
   trigger->AddEntry(UIEventTriggerType::Open)
       .AddPersistentListener(static_cast<engine::Component*>(animator), "SetEnabled", &engine::Component::SetEnabled,
                              true);
@@ -230,8 +227,6 @@ GameObject* AlbumTemplates::BuildAlbumTemplate() {
       .AddPersistentListener(animator, "SetTrigger",
                              static_cast<void (engine::Animator::*)(std::string_view)>(&engine::Animator::SetTrigger),
                              kOpenTrigger);
-  trigger->AddEntry(UIEventTriggerType::Close)
-      .AddPersistentListener(object, "SetActive", &GameObject::SetActive, false);
   auto* energy = object->AddComponent<UIEnergyAlertConfig>();
   energy->contentString = Framework::LocalizableString("ALBUM_SHARE_ENERGY");
 
@@ -253,23 +248,17 @@ GameObject* AlbumTemplates::BuildAlbumTemplate() {
 }
 
 GameObject* AlbumTemplates::BuildSecretSceneImageView() {
-  engine::Canvas* canvas = UIFactory::CreateCanvas("UISecretSceneImageView (template)", kAlbumSortingOrder);
-  GameObject* root = canvas->gameObject();
-  root->SetActive(false);
-  AdaptCanvasScaler::AddTo(*canvas);
-  Stretched("Background", canvas->transform(), kBackdropColor);
-  Localized(ScreenTemplates::ScreenLabel("Tip", canvas->transform(), "", {900, 80}, {0, 60}, 32),
-            "SECRET_SCENE_SHARE_TIP");
+  GameObject* root = ScreenTemplates::InactiveCanvas("UISecretSceneImageView (template)", kAlbumSortingOrder);
+  Transform* canvas = root->transform();
+  Stretched("Background", canvas, kBackdropColor);
+  Localized(ScreenTemplates::ScreenLabel("Tip", canvas, "", {900, 80}, {0, 60}, 32), "SECRET_SCENE_SHARE_TIP");
   auto* view = root->AddComponent<UISecretSceneImageView>();
-  Button* share = PlacedButton("ShareButton", canvas->transform(), "", {240, 64}, {0, -80});
+  Button* share = PlacedButton("ShareButton", canvas, "", {240, 64}, {0, -80});
   Localized(ButtonLabel(share), "ALBUM_SHARE");
   share->onClick().AddPersistentListener(view, "ShareSecretScene", &UISecretSceneImageView::ShareSecretScene);
-  Button* close = PlacedButton("CloseButton", canvas->transform(), "X", {64, 64}, {520, 270});
+  Button* close = PlacedButton("CloseButton", canvas, "X", {64, 64}, {520, 270});
   close->onClick().AddPersistentListener(view, "Close", &UISecretSceneImageView::Close);
-  UIEventTrigger* trigger = root->AddComponent<UIEventTrigger>();
-  trigger->AddEntry(UIEventTriggerType::Open).AddPersistentListener(root, "SetActive", &GameObject::SetActive, true);
-  trigger->AddEntry(UIEventTriggerType::Close).AddPersistentListener(root, "SetActive", &GameObject::SetActive, false);
-  view->trigger = trigger;
+  view->trigger = DialogTemplates::ShowHideTrigger(root);
   view->shareTitle = Framework::LocalizableString("ALBUM_SHARE_TITLE");
   view->shareContent = Framework::LocalizableString("ALBUM_SHARE_CONTENT");
   return root;

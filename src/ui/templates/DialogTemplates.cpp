@@ -65,17 +65,6 @@ Button* PlacedButton(const std::string& name, Transform* parent, Vector2 at) {
 
 Label* ButtonLabel(Button* button) { return button->gameObject()->GetComponentInChildren<Label>(true); }
 
-// The trigger entries a dialog template carries: Open activates the object,
-// Close deactivates it.
-UIEventTrigger* ShowHideTrigger(GameObject* object) {
-  UIEventTrigger* trigger = object->AddComponent<UIEventTrigger>();
-  trigger->AddEntry(UIEventTriggerType::Open)
-      .AddPersistentListener(object, "SetActive", &GameObject::SetActive, true);
-  trigger->AddEntry(UIEventTriggerType::Close)
-      .AddPersistentListener(object, "SetActive", &GameObject::SetActive, false);
-  return trigger;
-}
-
 template <class View>
 void BindClick(Button* button, View* view, const char* methodName, void (View::*method)()) {
   button->onClick().AddPersistentListener(view, methodName, method);
@@ -103,7 +92,7 @@ void WireTwoButtons(UITwoButtonView* view, const TwoButtonParts& parts) {
 // The view goes on last, so its wake finds the whole tree.
 template <class View>
 View* AttachView(GameObject* object) {
-  UIEventTrigger* trigger = ShowHideTrigger(object);
+  UIEventTrigger* trigger = DialogTemplates::ShowHideTrigger(object);
   View* view = object->AddComponent<View>();
   view->trigger = trigger;
   return view;
@@ -209,6 +198,15 @@ UIPopUp* DialogTemplates::BuildPopUp(const std::string& name, Transform* parent)
   close->onClick().AddPersistentListener(image->gameObject(), "SetActive", &GameObject::SetActive, false);
   image->gameObject()->SetActive(false);
   return popUp;
+}
+
+UIEventTrigger* DialogTemplates::ShowHideTrigger(GameObject* object) {
+  UIEventTrigger* trigger = object->AddComponent<UIEventTrigger>();
+  trigger->AddEntry(UIEventTriggerType::Open)
+      .AddPersistentListener(object, "SetActive", &GameObject::SetActive, true);
+  trigger->AddEntry(UIEventTriggerType::Close)
+      .AddPersistentListener(object, "SetActive", &GameObject::SetActive, false);
+  return trigger;
 }
 
 }  // namespace Lanternfall::UI

@@ -2,10 +2,13 @@
 #include <string>
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
 namespace Lanternfall::UI {
+
+class UIEventTrigger;
 
 class UIAlertView;
 class UIConfirmView;
@@ -45,6 +48,10 @@ class DialogTemplates {
   // which runs its callback and deactivates it. Without open events it is
   // simply activated.
   static UIPopUp* BuildPopUp(const std::string& name, engine::Transform* parent);
+
+  // The trigger entries a view's template carries: Open activates the
+  // object, Close deactivates it.
+  static UIEventTrigger* ShowHideTrigger(engine::GameObject* object);
 };
 
 }  // namespace Lanternfall::UI

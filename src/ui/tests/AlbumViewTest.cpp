@@ -57,7 +57,8 @@ struct SampleScenes {
     Add("ss_harbor_festival", "SECRET_HARBOR_FESTIVAL", 32, 4, 6, 20);
   }
   ~SampleScenes() {
-    for (const auto& key : Framework::LoadManager::Instance()->Keys()) Framework::LoadManager::Instance()->UnloadAsset(key);
+    for (const auto& key : Framework::LoadManager::Instance()->Keys())
+      Framework::LoadManager::Instance()->UnloadAsset(key);
   }
   void Add(const std::string& id, const char* name, float x, int32_t qrX, int32_t qrY, int32_t qrSize) {
     Lanternfall::QRCodeInfo qr;
@@ -146,7 +147,9 @@ class AlbumCarouselTest : public DialogTest::DialogFixture {
   AlbumFancyScrollViewCell* Cell(size_t i) const {
     return static_cast<AlbumFancyScrollViewCell*>(carousel->cells()[i].Get());
   }
-  float CellX(size_t i) const { return Cell(i)->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().x; }
+  float CellX(size_t i) const {
+    return Cell(i)->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+  }
   bool Shown(const engine::Handle<engine::GameObject>& object) const { return object->activeInHierarchy(); }
 
   SampleScenes scenes;
@@ -203,7 +206,7 @@ TEST_F(AlbumCarouselTest, AnArrowScrollsToTheNeighbourAndSettlesExactlyOnIt) {
   moves = 0;
   ASSERT_EQ(h.Click("UIAlbumCanvas/UIAlbumView/Arrows/Right"), engine::ScreenHarness::TapResult::Tapped);
   EXPECT_EQ(carousel->currentIndex, 1) << "the target is selected when the scroll starts";
-  EXPECT_FALSE(carousel->leftArrow->activeSelf() && settles.size()) << "not settled yet";
+  EXPECT_TRUE(settles.empty()) << "not settled yet";
   h.StepSeconds(AlbumFancyScrollView::kArrowScrollSeconds + 0.1);
   EXPECT_EQ(settles, std::vector<int>{1});
   EXPECT_GT(moves, 2) << "the steps between raise the moving event";
@@ -282,9 +285,10 @@ TEST_F(AlbumCarouselTest, CellsShowTheirPhotoLockedOrNot) {
     bool locked;
     int lock;
     std::string lockText;
-  } cases[] = {{0, "???", SampleScenes::Get("ss_harbor_festival")->thumbnailBlur, true, 0, "Invite friends to unlock: 1/3"},
-               {1, "???", SampleScenes::Get("ss_pier_song")->thumbnailBlur, true, 1, "Unlocks as you read the story"},
-               {2, "Song on the Pier", SampleScenes::Get("ss_pier_song")->thumbnail, false, -1, ""}};
+  } cases[] = {
+      {0, "???", SampleScenes::Get("ss_harbor_festival")->thumbnailBlur, true, 0, "Invite friends to unlock: 1/3"},
+      {1, "???", SampleScenes::Get("ss_pier_song")->thumbnailBlur, true, 1, "Unlocks as you read the story"},
+      {2, "Song on the Pier", SampleScenes::Get("ss_pier_song")->thumbnail, false, -1, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cell);
     AlbumFancyScrollViewCell* cell = Cell(c.cell);
@@ -314,8 +318,7 @@ TEST_F(AlbumCarouselTest, ATappedPhotoPlaysFullScreenUntilItsButtonCloses) {
   std::vector<std::shared_ptr<AlbumPhotoData>> clicked;
   Cell(0)->onCellClicked.AddListener([&](std::shared_ptr<AlbumPhotoData> d) { clicked.push_back(d); });
   h.StepSeconds(1.0);
-  ASSERT_EQ(h.Click("UIAlbumCanvas/UIAlbumView/Carousel/Cells/Cell0/Photo"),
-            engine::ScreenHarness::TapResult::Tapped);
+  ASSERT_EQ(h.Click("UIAlbumCanvas/UIAlbumView/Carousel/Cells/Cell0/Photo"), engine::ScreenHarness::TapResult::Tapped);
   EXPECT_EQ(clicked, std::vector<std::shared_ptr<AlbumPhotoData>>{photo});
   AlbumView* full = AlbumView::GetView();
   ASSERT_NE(full, nullptr);
@@ -458,7 +461,8 @@ TEST_F(AlbumViewTest, OpeningUnlocksAnInvitationSceneThatHasBecomeDue) {
   EXPECT_TRUE(session.alert->codes.empty());
   auto server = ServerAlbum();
   ASSERT_TRUE(server && server->unlockedSecretScene);
-  EXPECT_EQ(*server->unlockedSecretScene, (std::vector<Kestrix::BaseGame::Nullable<std::string>>{"ss_harbor_festival"}));
+  EXPECT_EQ(*server->unlockedSecretScene,
+            (std::vector<Kestrix::BaseGame::Nullable<std::string>>{"ss_harbor_festival"}));
 }
 
 TEST_F(AlbumViewTest, TheBonusTipShowsWhileTheShareEnergyIsDue) {
@@ -583,7 +587,8 @@ class SecretSceneImageViewTest : public DialogTest::DialogFixture {
   }
   void TearDown() override { IAlbumShareServices::Install(nullptr); }
   engine::GameObject* Make() {
-    engine::GameObject* copy = engine::Object::Instantiate(Framework::BuiltinTemplates::Get(UISecretSceneImageView::kResourceName));
+    engine::GameObject* original = Framework::BuiltinTemplates::Get(UISecretSceneImageView::kResourceName);
+    engine::GameObject* copy = engine::Object::Instantiate(original);
     copy->SetActive(true);
     return copy;
   }

@@ -16,8 +16,7 @@ namespace {
 class Services final : public UI::IAlbumShareServices {
  public:
   bool Share(Framework::LocalizableString& shareContent, const Framework::LocalizableString& shareTitle,
-             std::shared_ptr<const engine::Texture> picture, const QRCodeInfo& placement,
-             ShareCallback done) override {
+             std::shared_ptr<const engine::Texture> picture, const QRCodeInfo& placement, ShareCallback done) override {
     // The link share tells its own refusals (no link yet) through the
     // callback at once; those are no share, so they go no further.
     auto published = std::make_shared<bool>(false);
@@ -46,9 +45,9 @@ class Services final : public UI::IAlbumShareServices {
 
 std::string AlbumSharePlatformServices::PlatformName(int platform) {
   // The kit's names of the platforms it offers.
-  static const std::map<int, std::string> names{{1, "SinaWeibo"},  {6, "QZone"},           {10, "Facebook"},
-                                                 {11, "Twitter"},  {22, "WeChat"},         {23, "WeChatMoments"},
-                                                 {24, "QQ"},       {37, "WeChatFavorites"}, {43, "WhatsApp"}};
+  static const std::map<int, std::string> names{
+      {1, "SinaWeibo"},      {6, "QZone"}, {10, "Facebook"},        {11, "Twitter"}, {22, "WeChat"},
+      {23, "WeChatMoments"}, {24, "QQ"},   {37, "WeChatFavorites"}, {43, "WhatsApp"}};
   auto it = names.find(platform);
   return it != names.end() ? it->second : std::to_string(platform);
 }
