@@ -577,6 +577,17 @@ TEST_F(AlbumViewTest, NoShareMeansNoTrackerAndNoEnergy) {
   }
 }
 
+TEST_F(AlbumViewTest, AnAnswerAfterTheScreenWentIsDropped) {
+  OpenAndSettle();
+  view->ShareAlbum();
+  ASSERT_EQ(share->asked.size(), 1u);
+  engine::Object::DestroyImmediate(view->gameObject()->transform()->parent()->gameObject());
+  share->Answer("WeChat", true);
+  UntilIdle();
+  EXPECT_TRUE(share->posts.empty());
+  EXPECT_EQ(session.http->Count("ClaimShareEnergy"), 0u);
+}
+
 // ---- the secret-scene picture view ----
 
 class SecretSceneImageViewTest : public DialogTest::DialogFixture {
