@@ -18,6 +18,7 @@
 #include "game/facade/FacadeServices.h"
 #include "platform/analytics/TrackerServices.h"
 #include "platform/purchase/MiniGamePlatformServices.h"
+#include "platform/social/share/AlbumSharePlatformServices.h"
 #include "game/facade/IAudioView.h"
 #include "game/facade/IGameFlow.h"
 #include "game/facade/IPlatformServices.h"
@@ -45,6 +46,7 @@
 #include "ui/screens/StoryEndEpisodeView.h"
 #include "ui/screens/StoryPauseButton.h"
 #include "ui/secretscene/StorySecretSceneView.h"
+#include "ui/secretscene/StorySecretSceneImageView.h"
 #include "ui/templates/NameTemplates.h"
 
 namespace Lanternfall {
@@ -183,6 +185,7 @@ void FlowServices::Install(FlowManager& hub) {
   if (!facades.platform) facades.platform = std::make_shared<PlatformStandIn>();
   Platform::TrackerServices::Install();
   Platform::MiniGamePlatformServices::Install();
+  Platform::AlbumSharePlatformServices::Install();
 
   auto& story = Framework::StoryServices::Current();
   story.flow = SharedFlow();
@@ -203,6 +206,7 @@ void FlowServices::Install(FlowManager& hub) {
   if (!story.secretSceneView) story.secretSceneView = std::make_shared<UI::StorySecretSceneView>();
   if (!story.shopView) story.shopView = std::make_shared<Platform::StoryShopView>();
   if (!story.iapItem) story.iapItem = std::make_shared<Platform::StoryIAPItem>();
+  if (!story.secretSceneImageView) story.secretSceneImageView = std::make_shared<UI::StorySecretSceneImageView>();
   // The name box's refusals and the chapter list's hints; it lasts the whole run.
   UI::NameTemplates::EnsureHintView();
   if (!story.analytics) story.analytics = std::make_shared<ChapterAnalytics>();

@@ -23,6 +23,7 @@
 #include "platform/social/DeepLinkManager.h"
 #include "platform/social/MyReferralCode.h"
 #include "platform/social/SocialManager.h"
+#include "platform/social/share/AlbumSharePlatformServices.h"
 #include "platform/social/share/LinkShare.h"
 #include "platform/social/share/QRCode.h"
 #include "platform/social/share/ScreenShot.h"
@@ -30,6 +31,7 @@
 #include "platform/social/share/ShareObject.h"
 #include "platform/social/share/TextureOverlay.h"
 #include "storytool/settings/FablerSettings.h"
+#include "ui/album/IAlbumShareServices.h"
 #include "ui/effects/ScreenArea.h"
 #include "SocialTestSupport.h"
 
@@ -465,6 +467,47 @@ TEST_F(LinkShareTest, TheLinkGoesAsTextAndAsAQrCodeAtThePlacement) {
   Frames();
   EXPECT_EQ(results, std::vector<std::string>{"1 ok"});
   EXPECT_TRUE(CacheFiles().empty());
+}
+
+TEST_F(LinkShareTest, TheAlbumSharesThroughTheLinkShareAndHearsTheKitsPlatformByName) {
+  Lanternfall::Platform::AlbumSharePlatformServices::Install();
+  auto services = Lanternfall::UI::IAlbumShareServices::Current();
+  ASSERT_NE(services, nullptr);
+  std::vector<std::string> heard;
+  auto done = [&](const std::string& network, bool ok) { heard.push_back(network + (ok ? " ok" : " failed")); };
+  Lanternfall::QRCodeInfo placement;
+  placement.anchorX = 8;
+  placement.anchorY = 4;
+  placement.size = 64;
+
+  // Before the kit gave the link: nothing is shared and nothing is heard.
+  EXPECT_FALSE(services->Share(content, title, Plain(100, 80, kWhite), placement, done));
+  Frames();
+  EXPECT_TRUE(kit->shares().empty());
+  EXPECT_TRUE(heard.empty());
+
+  KnowLink();
+  EXPECT_EQ(services->ReferralCode(), std::optional<std::string>("K7Q2"));
+  ASSERT_TRUE(services->Share(content, title, Plain(100, 80, Color32(90, 90, 90, 255)), placement, done));
+  ASSERT_EQ(kit->shares().size(), 1u);
+  EXPECT_EQ(kit->shares()[0].text, "Read with me: https://share.example/h?mobId=M7x code K7Q2");
+  auto picture = SentPicture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(ZbarReadTexture(*picture, 8, 4, 64), std::vector<std::string>{"https://Share.Example/h?mobId=M7x"});
+  Frames();
+  EXPECT_EQ(heard, std::vector<std::string>{"SinaWeibo ok"}) << "the group offers platform 1 first";
+
+  kit->SetShareAnswer(SignInAnswer::Cancel);
+  ASSERT_TRUE(services->Share(content, title, Plain(100, 80, kWhite), placement, done));
+  Frames();
+  EXPECT_EQ(heard.back(), "SinaWeibo failed") << "a cancel is heard too";
+  Lanternfall::UI::IAlbumShareServices::Install(nullptr);
+
+  struct Case {
+    int platform;
+    const char* name;
+  } names[] = {{1, "SinaWeibo"}, {10, "Facebook"}, {22, "WeChat"}, {23, "WeChatMoments"}, {999, "999"}};
+  for (const auto& c : names) EXPECT_EQ(Lanternfall::Platform::AlbumSharePlatformServices::PlatformName(c.platform), c.name);
 }
 
 TEST_F(LinkShareTest, WithoutALinkNothingIsShared) {

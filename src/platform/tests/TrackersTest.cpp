@@ -26,6 +26,8 @@
 #include "platform/purchase/MiniGamePlatformServices.h"
 #include "ui/minigame/MiniGameServices.h"
 #include "platform/analytics/trackers/SharePostTrackerContent.h"
+#include "platform/social/share/AlbumSharePlatformServices.h"
+#include "ui/album/IAlbumShareServices.h"
 
 namespace trackers_test {
 // A content class whose author forgot its tracker name.
@@ -174,6 +176,24 @@ TEST_F(TrackersTest, TheCardGameTracksThroughTheServicesThePlatformInstalls) {
   ASSERT_EQ(arrived.size(), 1u);
   EXPECT_EQ(JsonValue::Parse(arrived[0]),
             JsonValue::Parse(R"({"name":"mini_game","content":{"s_t":"MiniGameTrackerContent","item_id":"2","item_amount":35,"is_claimed":0}})"));
+}
+
+TEST_F(TrackersTest, TheAlbumTracksItsSharesThroughTheServicesThePlatformInstalls) {
+  Lanternfall::Platform::AlbumSharePlatformServices::Install();
+  auto services = Lanternfall::UI::IAlbumShareServices::Current();
+  ASSERT_NE(services, nullptr);
+  Lanternfall::UI::IAlbumShareServices::SharePost post;
+  post.networkType = "WeChat";
+  post.sceneId = "default";
+  post.itemId = "2";
+  post.itemAmount = 50;
+  services->SendSharePostTracker(post);
+  Lanternfall::UI::IAlbumShareServices::Install(nullptr);
+  auto arrived = ArrivedAfterwards(1);
+  ASSERT_EQ(arrived.size(), 1u);
+  // No referral code yet: the code goes as null.
+  EXPECT_EQ(JsonValue::Parse(arrived[0]),
+            JsonValue::Parse(R"({"name":"share_post","content":{"s_t":"SharePostTrackerContent","network_type":"WeChat","scene_id":"default","code":null,"item_id":"2","item_amount":50}})"));
 }
 
 TEST_F(TrackersTest, ATrackerWaitsForTheNextPlayerBatchAndItsAnswerIsNotAwaited) {

@@ -6,13 +6,13 @@
 namespace Lanternfall::UI {
 
 // The wake rule of the dialogs the whole game shares: the first one to wake
-// becomes the instance, survives scene loads and hides; any later one hides
-// and goes away.
+// becomes the instance, survives scene loads (unless told otherwise) and
+// hides; any later one hides and goes away.
 class SharedDialog {
  public:
   // True when view took the place.
   template <class T>
-  static bool TakePlace(engine::Handle<T>& instance, T* view) {
+  static bool TakePlace(engine::Handle<T>& instance, T* view, bool keepAcrossLoads = true) {
     engine::GameObject* object = view->gameObject();
     if (instance) {
       object->SetActive(false);
@@ -20,7 +20,7 @@ class SharedDialog {
       return false;
     }
     instance = view;
-    engine::Object::DontDestroyOnLoad(object);
+    if (keepAcrossLoads) engine::Object::DontDestroyOnLoad(object);
     object->SetActive(false);
     return true;
   }

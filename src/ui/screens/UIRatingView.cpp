@@ -3,18 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/facade/DataCenter.h"
+#include "ui/core/SharedDialog.h"
 
 namespace Lanternfall::UI {
 
 void UIRatingView::Awake() {
   if (!AppRunning()) return;
-  if (instance && instance.Get() != this) {
-    gameObject()->SetActive(false);
-    engine::Object::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  gameObject()->SetActive(false);
+  // One per scene: it goes with its scene.
+  SharedDialog::TakePlace(instance, this, false);
 }
 
 void UIRatingView::OnDestroy() {

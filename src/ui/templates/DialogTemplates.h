@@ -8,6 +8,8 @@ class Transform;
 
 namespace Lanternfall::UI {
 
+class UIEventTrigger;
+
 class UIAlertView;
 class UIConfirmView;
 class UICustomAlertView;

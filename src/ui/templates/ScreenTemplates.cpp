@@ -54,15 +54,6 @@ void Localized(Button* button, const char* id) {
   Localized(button->gameObject()->GetComponentInChildren<Label>(true), id);
 }
 
-// An inactive root canvas: nothing below it wakes while it is being built
-// (or while it is a template).
-GameObject* InactiveCanvas(const std::string& name, int sortingOrder) {
-  engine::Canvas* canvas = UIFactory::CreateCanvas(name, sortingOrder);
-  canvas->gameObject()->SetActive(false);
-  AdaptCanvasScaler::AddTo(*canvas);
-  return canvas->gameObject();
-}
-
 Button* PlacedButton(const std::string& name, Transform* parent, const std::string& text, Vector2 size, Vector2 at) {
   Button* button = UIFactory::CreateButton(name, parent, text, size);
   button->rectTransform()->SetAnchoredPosition(at);
@@ -99,6 +90,13 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+GameObject* ScreenTemplates::InactiveCanvas(const std::string& name, int sortingOrder) {
+  engine::Canvas* canvas = UIFactory::CreateCanvas(name, sortingOrder);
+  canvas->gameObject()->SetActive(false);
+  AdaptCanvasScaler::AddTo(*canvas);
+  return canvas->gameObject();
+}
 
 Label* ScreenTemplates::ScreenLabel(const std::string& name, Transform* parent, const std::string& text, Vector2 size,
                                     Vector2 at, int fontSize) {

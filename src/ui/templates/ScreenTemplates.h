@@ -5,6 +5,7 @@
 #include "engine/core/Vector2.h"
 
 namespace engine {
+class GameObject;
 class Label;
 class Transform;
 }
@@ -36,6 +37,10 @@ class ScreenTemplates {
   // cover "Logo/Cover" that fades in when the logo ends. Under parent, or a
   // root canvas of its own without one.
   static LogoPlayer* BuildLogo(engine::Transform* parent = nullptr);
+
+  // An inactive root canvas of the screens' scaling: nothing below it wakes
+  // while it is being built (or while it is a template).
+  static engine::GameObject* InactiveCanvas(const std::string& name, int sortingOrder);
 
   // A centred label in the screens' light text colour at its place in the
   // parent; it takes no taps.
