@@ -20,7 +20,6 @@
 #include "ui/helpers/LocalizedLabel.h"
 #include "ui/templates/DialogTemplates.h"
 #include "ui/templates/ScreenTemplates.h"
-#include "ui/toolkit/AdaptCanvasScaler.h"
 
 namespace Lanternfall::Platform {
 
@@ -40,13 +39,6 @@ constexpr int kShopSortingOrder = 45;
 constexpr int kEarlyBirdSortingOrder = 46;
 const engine::Color kPanelColor{0.15f, 0.15f, 0.2f, 0.95f};
 const engine::Color kPlaceholderColor{0.3f, 0.3f, 0.35f, 1.0f};
-
-GameObject* InactiveCanvas(const char* name, int sortingOrder) {
-  engine::Canvas* canvas = UIFactory::CreateCanvas(name, sortingOrder);
-  canvas->gameObject()->SetActive(false);
-  UI::AdaptCanvasScaler::AddTo(*canvas);
-  return canvas->gameObject();
-}
 
 Label* PlacedLabel(const std::string& name, Transform* parent, Vector2 size, Vector2 at) {
   return UI::ScreenTemplates::ScreenLabel(name, parent, "", size, at);
@@ -114,7 +106,7 @@ void BuildFreeItem(Transform* panel, Vector2 at) {
 }
 
 UIEarlyBirdView* BuildEarlyBirdView() {
-  GameObject* root = InactiveCanvas("EarlyBirdCanvas", kEarlyBirdSortingOrder);
+  GameObject* root = UI::ScreenTemplates::InactiveCanvas("EarlyBirdCanvas", kEarlyBirdSortingOrder);
   Button* blocker = BlockerOf(root);
   RectTransform* panel = UIFactory::CreateImage("Panel", root->transform(), {600, 460}, kPanelColor)->rectTransform();
   auto* view = root->AddComponent<UIEarlyBirdView>();
@@ -145,7 +137,7 @@ UIEarlyBirdView* BuildEarlyBirdView() {
 UIIAPView* ShopTemplates::BuildIAPView() {
   UIEarlyBirdView* earlyBird = BuildEarlyBirdView();
 
-  GameObject* root = InactiveCanvas("IAPCanvas", kShopSortingOrder);
+  GameObject* root = UI::ScreenTemplates::InactiveCanvas("IAPCanvas", kShopSortingOrder);
   Button* blocker = BlockerOf(root);
   RectTransform* panel = UIFactory::CreateImage("Panel", root->transform(), {640, 620}, kPanelColor)->rectTransform();
   auto* view = root->AddComponent<UIIAPView>();
