@@ -9,6 +9,7 @@
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/JsonTokenReader.h"
 #include "foundation/records/RecordEntryCache.h"
+#include "foundation/records/RecordFastTextReader.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "foundation/records/SerializableDataMemberTraits.h"
 
@@ -529,6 +530,9 @@ class RecordTextReader {
   int depth_ = 0;
 };
 
+thread_local bool tokenReaderOnThisThread = false;
+thread_local bool lastTextReadWasFast = false;
+
 const JsonSerializeOptions& OptionsOrDefault(const JsonSerializeOptions* options) {
   return options ? *options : JsonSerializeOptions::DefaultJsonSerializeOptions;
 }
@@ -572,6 +576,13 @@ bool SerializableDataLibrary::SerializeToJsonStringAuto(const SerializableDataBa
   return true;
 }
 
+SerializableDataLibrary::TokenReaderScope::TokenReaderScope() : previous_(tokenReaderOnThisThread) {
+  tokenReaderOnThisThread = true;
+}
+SerializableDataLibrary::TokenReaderScope::~TokenReaderScope() { tokenReaderOnThisThread = previous_; }
+
+bool SerializableDataLibrary::LastTextReadWasFast() { return lastTextReadWasFast; }
+
 bool SerializableDataLibrary::SerializeFromJsonString(JsonTextInput input, std::type_index declaredType,
                                                       std::shared_ptr<SerializableDataBase>& record,
                                                       const JsonSerializeOptions* options) const {
@@ -580,6 +591,13 @@ bool SerializableDataLibrary::SerializeFromJsonString(JsonTextInput input, std::
   if (text.empty()) return true;
   const GameDataClassHierarchy* declared = GetDataClassHierarchyByType(declaredType);
   if (!declared) throw SerializableDataException("can't get data class hierarchy for type: " + TypeName(declaredType));
+  const bool tokensOnly = tokenReaderOnThisThread || engine::json::JsonTokenReader::ExactPathOnThisThread();
+  lastTextReadWasFast = false;
+  if (!tokensOnly && RecordFastTextReader(*this, OptionsOrDefault(options), text).TryRead(*declared, record)) {
+    lastTextReadWasFast = true;
+    return true;
+  }
+  record.reset();
   RecordTextReader reader(*this, OptionsOrDefault(options), text);
   try {
     if (!reader.ReadFirst()) return true;
