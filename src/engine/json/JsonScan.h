@@ -118,6 +118,15 @@ inline bool ParseInteger(const char* text, size_t length, int64_t& value) {
   return false;
 }
 
+// Whether text is all the decimal digits of a 32-bit integer, with a minus
+// sign or none (the keys of maps keyed by integers).
+inline bool IsInt32(std::string_view text) {
+  int32_t v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  return !text.empty() && ec == std::errc() && p == end;
+}
+
 // Bit 7 of each byte of the result is set where the byte of word is zero
 // (the lowest set one is exact; higher ones may be false alarms).
 constexpr uint64_t kOnes = 0x0101010101010101ull;

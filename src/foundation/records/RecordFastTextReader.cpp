@@ -1,6 +1,5 @@
 #include "foundation/records/RecordFastTextReader.h"
 
-#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -24,13 +23,6 @@ using View = SerializableDataValueView;
 // Below the token reader's nesting limit (256 containers) and the record
 // reader's (256 records): deeper text is the token reader's to refuse.
 constexpr int kMaxDepth = 250;
-
-bool IsInt32Key(std::string_view key) {
-  int32_t v = 0;
-  const char* end = key.data() + key.size();
-  auto [p, ec] = std::from_chars(key.data(), end, v);
-  return !key.empty() && ec == std::errc() && p == end;
-}
 
 }  // namespace
 
@@ -212,7 +204,9 @@ std::shared_ptr<SerializableDataBase> RecordFastTextReader::ReadRecord(const Gam
   const GameDataClassHierarchy* current = &declared;
   const RecordReadTable* table = declared.ReadTable.get();
   if (!table) Refuse();
-  size_t next = 0;  // the member expected next
+  // The member expected next, and the end of the members.
+  const Member* next = table->begin();
+  const Member* last = table->end();
   std::shared_ptr<SerializableDataBase> record;
   int c = Peek();
   if (c == '}') {
@@ -221,8 +215,8 @@ std::shared_ptr<SerializableDataBase> RecordFastTextReader::ReadRecord(const Gam
     while (true) {
       if (c != '"') Refuse();
       const Member* member = nullptr;
-      if (table && next < table->Size() && IsKey((*table)[next])) {
-        member = &(*table)[next];
+      if (next < last && IsKey(*next)) {
+        member = next;
         pos_ += member->quotedLength;
       } else {
         std::string_view key = String();
@@ -248,12 +242,14 @@ std::shared_ptr<SerializableDataBase> RecordFastTextReader::ReadRecord(const Gam
                 if (!options_.ignoreMissedClass) Refuse();
                 current = nullptr;
                 table = nullptr;
+                next = last = nullptr;
               } else if (!record && Derives(*named, declared)) {
                 // Only before the first member: the record already made keeps its class.
                 current = named;
                 table = named->ReadTable.get();
                 if (!table) Refuse();
-                next = 0;
+                next = table->begin();
+                last = table->end();
               }
             }
             break;
@@ -269,7 +265,7 @@ std::shared_ptr<SerializableDataBase> RecordFastTextReader::ReadRecord(const Gam
         }
       }
       if (member) {
-        next = static_cast<size_t>(member - &(*table)[0]) + 1;
+        next = member + 1;
         // No "s_v" is read here, so the version is 1.
         if (!member->everyVersion && !member->field->DataFieldAttribute->IsAvailalbe(1)) {
           SkipValue();
@@ -301,6 +297,25 @@ std::shared_ptr<SerializableDataBase> RecordFastTextReader::ReadRecord(const Gam
   return record;
 }
 
+bool RecordFastTextReader::OpenCollection(const Member& member, SerializableDataBase& record, char open,
+                                          char close) {
+  int c = Peek();
+  if (c == 'n') {
+    Literal("null", 4);
+    member.field->Accessor->Reset(record);
+    return false;
+  }
+  if (c != open) Refuse();
+  Open();
+  member.store.setEmpty(record, member.store.member);
+  if (Peek() == close) {
+    ++pos_;
+    Close();
+    return false;
+  }
+  return true;
+}
+
 void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase& record) {
   using Result = SerializableDataMemberAccessor::Result;
   const SerializableDataMemberStore& store = member.store;
@@ -311,26 +326,13 @@ void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase
       return;
     }
     case SerializableDataFieldCollectionType::Array: {
-      int c = Peek();
-      if (c == 'n') {
-        Literal("null", 4);
-        member.field->Accessor->Reset(record);
-        return;
-      }
-      if (c != '[') Refuse();
-      Open();
-      store.setEmpty(record, store.member);
-      if (Peek() == ']') {
-        ++pos_;
-        Close();
-        return;
-      }
+      if (!OpenCollection(member, record, '[', ']')) return;
       while (true) {
         std::shared_ptr<SerializableDataBase> held;
         View v = ReadValue(member, held);
         if (v.IsNone() && !member.noneAllowed) Refuse();
         if (store.put(record, store.member, v, {}) != Result::Ok) Refuse();
-        c = Peek();
+        int c = Peek();
         ++pos_;
         if (c == ']') break;
         if (c != ',') Refuse();
@@ -339,27 +341,14 @@ void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase
       return;
     }
     case SerializableDataFieldCollectionType::Hash: {
+      if (!OpenCollection(member, record, '{', '}')) return;
       int c = Peek();
-      if (c == 'n') {
-        Literal("null", 4);
-        member.field->Accessor->Reset(record);
-        return;
-      }
-      if (c != '{') Refuse();
-      Open();
-      store.setEmpty(record, store.member);
-      c = Peek();
-      if (c == '}') {
-        ++pos_;
-        Close();
-        return;
-      }
       std::string copied;
       while (true) {
         if (c != '"') Refuse();
         std::string_view key = String();
         if (key.empty()) Refuse();
-        if (member.intKeyed && !IsInt32Key(key)) Refuse();
+        if (member.intKeyed && !scan::IsInt32(key)) Refuse();
         // Unescaped keys live in scratch_, which the value may reuse.
         if (key.data() < s_ || key.data() >= s_ + size_) key = copied.assign(key);
         if (Peek() != ':') Refuse();

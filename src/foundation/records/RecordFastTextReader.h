@@ -61,6 +61,9 @@ class [[gnu::visibility("hidden")]] RecordFastTextReader {
   const GameDataClassHierarchy* NamedClass(std::string_view name);
   bool Derives(const GameDataClassHierarchy& named, const GameDataClassHierarchy& declared);
   void ReadMember(const RecordReadTable::Member& member, SerializableDataBase& record);
+  // A list's or map's opening, the member made empty: false when it is null
+  // (the member made none) or has no element.
+  bool OpenCollection(const RecordReadTable::Member& member, SerializableDataBase& record, char open, char close);
   SerializableDataValueView ReadValue(const RecordReadTable::Member& member,
                                       std::shared_ptr<SerializableDataBase>& held);
   SerializableDataValueView ReadEnum(const RecordReadTable::Member& member);

@@ -56,6 +56,8 @@ class RecordReadTable {
 
   size_t Size() const { return members_.size(); }
   const Member& operator[](size_t place) const { return members_[place]; }
+  const Member* begin() const { return members_.data(); }
+  const Member* end() const { return members_.data() + members_.size(); }
 
  private:
   std::vector<Member> members_;

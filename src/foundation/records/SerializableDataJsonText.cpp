@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/json/JsonScan.h"
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/JsonTokenReader.h"
 #include "foundation/records/RecordEntryCache.h"
@@ -405,7 +406,7 @@ class RecordTextReader {
         Fail(std::string("wanted property name, encountered: ") + JsonTokenKindName(kind));
       std::string key(reader_.StringView());
       if (key.empty()) Fail("key in dictionary can't be null or empty");
-      if (field.IntKeyed && !IsInt32Key(key)) Fail("key in dictionary is not a 32-bit integer: '" + key + "'");
+      if (field.IntKeyed && !engine::json::scan::IsInt32(key)) Fail("key in dictionary is not a 32-bit integer: '" + key + "'");
       // Keys compared as written. Small maps are searched in order; a set
       // only for large ones.
       bool repeated;
@@ -425,13 +426,6 @@ class RecordTextReader {
              "'");
       add(keys.back(), v);
     }
-  }
-
-  static bool IsInt32Key(const std::string& key) {
-    int32_t v = 0;
-    const char* end = key.data() + key.size();
-    auto [p, ec] = std::from_chars(key.data(), end, v);
-    return !key.empty() && ec == std::errc() && p == end;
   }
 
   // One value by element kind; the current token is the value. A text is a
