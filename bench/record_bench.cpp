@@ -1,8 +1,9 @@
 // The record reader and writer, and the JSON tree, beside RapidJSON's bare
 // SAX reader, its Writer and its Document, and simdjson's parse, on the same
 // bytes. Run by hand from a Release tree: build-rel/bench/record_bench
-// [--benchmark_repetitions=N]. Prints Google Benchmark's table, then the
-// ratios of our time to the other parser's (below 1.0: we are faster).
+// [--benchmark_repetitions=N --benchmark_enable_random_interleaving=true].
+// Prints Google Benchmark's table, then the ratios of our time to the other
+// parser's (below 1.0: we are faster), from the best of the repetitions.
 //
 // Documents: a batch request of about 1 MB, the local server's answer to a
 // first login and to a batch of one story step, and a player's progression
@@ -297,7 +298,8 @@ void Simdjson(benchmark::State& state, const Document& d) {
 }
 #endif
 
-// Keeps each run's real time (the median when repeated) by name.
+// Keeps each run's real time by name: when repeated, the best of the
+// repetitions (the machine is shared, and other work only ever slows a run).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -306,7 +308,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred) continue;
       std::string name = run.benchmark_name();
       bool aggregate = run.run_type == Run::RT_Aggregate;
-      if (aggregate && run.aggregate_name != "median") continue;
+      if (aggregate && run.aggregate_name != "min") continue;
       if (aggregate) name = run.run_name.str();
       if (!aggregate && times_.count(name) && repeated_.count(name)) continue;
       if (aggregate) repeated_.insert(name);
@@ -349,7 +351,9 @@ int main(int argc, char** argv) {
       }
     }
     for (const auto& [name, fn] : runs)
-      benchmark::RegisterBenchmark((std::string(name) + "/" + d.name).c_str(), fn, d)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((std::string(name) + "/" + d.name).c_str(), fn, d)
+          ->Unit(benchmark::kMicrosecond)
+          ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

@@ -52,10 +52,35 @@ inline std::string WriteRecordText(const Kestrix::BaseGame::SerializableDataBase
   return *text;
 }
 
+// What one reading gives, as text: the record written back, none, or the
+// error with its line and position.
+inline std::string ReadingOutcome(const std::string& text, std::type_index declared) {
+  std::shared_ptr<Kestrix::BaseGame::SerializableDataBase> record;
+  try {
+    Kestrix::BaseGame::SerializableDataLibrary::Instance()->SerializeFromJsonString(text, declared, record,
+                                                                                    &Lenient());
+  } catch (const std::exception& e) {
+    return std::string("error ") + e.what();
+  }
+  if (!record) return "none";
+  Kestrix::BaseGame::Nullable<std::string> written;
+  Kestrix::BaseGame::SerializableDataLibrary::Instance()->SerializeToJsonStringAuto(record.get(), written);
+  return "record " + written.value_or("");
+}
+
 template <class Record>
 int FuzzRecordText(const uint8_t* data, size_t size) {
   Prepare();
-  auto record = ReadRecordText(std::string(Text(data, size)), typeid(Record));
+  const std::string text(Text(data, size));
+  // The one-pass fast path and the token reader read every text alike.
+  std::string fast = ReadingOutcome(text, typeid(Record));
+  std::string tokens;
+  {
+    Kestrix::BaseGame::SerializableDataLibrary::TokenReaderScope scope;
+    tokens = ReadingOutcome(text, typeid(Record));
+  }
+  if (fast != tokens) Fail("the fast path and the token reader read the text differently", fast + "\n" + tokens);
+  auto record = ReadRecordText(text, typeid(Record));
   if (!record) return 0;
   CheckWritingSettles(WriteRecordText(*record), [](const std::string& written) {
     auto again = ReadRecordText(written, typeid(Record));

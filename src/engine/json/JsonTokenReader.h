@@ -106,6 +106,7 @@ class JsonTokenReader {
   // While one lives, readers made on this thread take the exact path from
   // the start, so whole readers above this one (records, trees) can be
   // compared path against path.
+  static bool ExactPathOnThisThread();
   class ExactPathScope {
    public:
     ExactPathScope();

@@ -87,6 +87,7 @@ class ClassDeclaration final : public ClassDeclarationBase {
       d.kind = detail::ElementTraits<X>::kKind;
       d.elementType = detail::ElementTraits<X>::Type();
       d.accessor = std::make_shared<detail::HashAccessor<C, int32_t, X>>(member);
+      d.store = detail::MakeMemberStore<C, M, true>(member);
     } else {
       using Shape = detail::MemberShape<M>;
       using X = typename Shape::Element;
@@ -99,6 +100,7 @@ class ClassDeclaration final : public ClassDeclarationBase {
         d.accessor = std::make_shared<detail::HashAccessor<C, std::string, X>>(member);
       else
         d.accessor = std::make_shared<detail::SingleAccessor<C, M>>(member);
+      d.store = detail::MakeMemberStore<C, M, false>(member);
     }
     return d;
   }

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/json/JsonScan.h"
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/JsonTokenReader.h"
 #include "foundation/records/RecordEntryCache.h"
+#include "foundation/records/RecordFastTextReader.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "foundation/records/SerializableDataMemberTraits.h"
 
@@ -404,7 +406,7 @@ class RecordTextReader {
         Fail(std::string("wanted property name, encountered: ") + JsonTokenKindName(kind));
       std::string key(reader_.StringView());
       if (key.empty()) Fail("key in dictionary can't be null or empty");
-      if (field.IntKeyed && !IsInt32Key(key)) Fail("key in dictionary is not a 32-bit integer: '" + key + "'");
+      if (field.IntKeyed && !engine::json::scan::IsInt32(key)) Fail("key in dictionary is not a 32-bit integer: '" + key + "'");
       // Keys compared as written. Small maps are searched in order; a set
       // only for large ones.
       bool repeated;
@@ -424,13 +426,6 @@ class RecordTextReader {
              "'");
       add(keys.back(), v);
     }
-  }
-
-  static bool IsInt32Key(const std::string& key) {
-    int32_t v = 0;
-    const char* end = key.data() + key.size();
-    auto [p, ec] = std::from_chars(key.data(), end, v);
-    return !key.empty() && ec == std::errc() && p == end;
   }
 
   // One value by element kind; the current token is the value. A text is a
@@ -529,6 +524,9 @@ class RecordTextReader {
   int depth_ = 0;
 };
 
+thread_local bool tokenReaderOnThisThread = false;
+thread_local bool lastTextReadWasFast = false;
+
 const JsonSerializeOptions& OptionsOrDefault(const JsonSerializeOptions* options) {
   return options ? *options : JsonSerializeOptions::DefaultJsonSerializeOptions;
 }
@@ -572,6 +570,13 @@ bool SerializableDataLibrary::SerializeToJsonStringAuto(const SerializableDataBa
   return true;
 }
 
+SerializableDataLibrary::TokenReaderScope::TokenReaderScope() : previous_(tokenReaderOnThisThread) {
+  tokenReaderOnThisThread = true;
+}
+SerializableDataLibrary::TokenReaderScope::~TokenReaderScope() { tokenReaderOnThisThread = previous_; }
+
+bool SerializableDataLibrary::LastTextReadWasFast() { return lastTextReadWasFast; }
+
 bool SerializableDataLibrary::SerializeFromJsonString(JsonTextInput input, std::type_index declaredType,
                                                       std::shared_ptr<SerializableDataBase>& record,
                                                       const JsonSerializeOptions* options) const {
@@ -580,6 +585,13 @@ bool SerializableDataLibrary::SerializeFromJsonString(JsonTextInput input, std::
   if (text.empty()) return true;
   const GameDataClassHierarchy* declared = GetDataClassHierarchyByType(declaredType);
   if (!declared) throw SerializableDataException("can't get data class hierarchy for type: " + TypeName(declaredType));
+  const bool tokensOnly = tokenReaderOnThisThread || engine::json::JsonTokenReader::ExactPathOnThisThread();
+  lastTextReadWasFast = false;
+  if (!tokensOnly && RecordFastTextReader(*this, OptionsOrDefault(options), text).TryRead(*declared, record)) {
+    lastTextReadWasFast = true;
+    return true;
+  }
+  record.reset();
   RecordTextReader reader(*this, OptionsOrDefault(options), text);
   try {
     if (!reader.ReadFirst()) return true;

@@ -1,5 +1,7 @@
 #include "foundation/records/SerializableDataLibrary.h"
 
+#include "foundation/records/RecordReadTable.h"
+
 #include <unordered_set>
 
 #include "engine/json/JsonTextWriter.h"
@@ -147,6 +149,7 @@ void SerializableDataLibrary::LoadGameDataFields(GameDataClassHierarchy& entry,
     field.IsProperty = m.isProperty;
     field.IntKeyed = m.intKeyed;
     field.Accessor = m.accessor;
+    field.Store = m.store;
     if (m.kind == SerializableDataElementKind::Enum) field.EnumInfo = FindEnum(m.elementType);
     const std::string& key = m.attribute->FieldName();
     engine::json::AppendEscaped(field.EscapedKey, key);
@@ -202,6 +205,7 @@ void SerializableDataLibrary::ResolveElements() {
       }
     }
   }
+  for (auto& [type, entry] : TypedClassHierarchyDictionary) entry->ReadTable = std::make_shared<RecordReadTable>(*entry);
 }
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchy(std::string_view className) const {

@@ -110,6 +110,22 @@ class SerializableDataLibrary {
   bool SerializeFromJsonString(JsonTextInput text, std::type_index declaredType,
                                std::shared_ptr<SerializableDataBase>& record,
                                const JsonSerializeOptions* options = nullptr) const;
+  // While one lives, text read on this thread goes through the token reader
+  // alone, not the one-pass fast path first (the differential tests compare
+  // the two; JsonTokenReader::ExactPathScope does the same).
+  class TokenReaderScope {
+   public:
+    TokenReaderScope();
+    ~TokenReaderScope();
+    TokenReaderScope(const TokenReaderScope&) = delete;
+    TokenReaderScope& operator=(const TokenReaderScope&) = delete;
+
+   private:
+    bool previous_;
+  };
+  // Whether the last text read on this thread was read on the fast path.
+  static bool LastTextReadWasFast();
+
   // Null when the record read is not a T.
   template <class T>
   std::shared_ptr<T> SerializeFromJsonString(JsonTextInput text, const JsonSerializeOptions* options = nullptr) const {

@@ -8,6 +8,7 @@
 #include "foundation/records/SerializableDataFieldAttribute.h"
 #include "foundation/records/SerializableDataFieldCollectionType.h"
 #include "foundation/records/SerializableDataMemberAccessor.h"
+#include "foundation/records/SerializableDataMemberStore.h"
 
 namespace Kestrix::BaseGame {
 
@@ -21,6 +22,7 @@ struct SerializableDataMemberDeclaration {
   std::type_index elementType = typeid(void);
   bool intKeyed = false;
   std::shared_ptr<const SerializableDataMemberAccessor> accessor;
+  SerializableDataMemberStore store;
 };
 
 }  // namespace Kestrix::BaseGame

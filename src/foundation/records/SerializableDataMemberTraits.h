@@ -2,6 +2,7 @@
 // Compile-time mapping from a member's C++ type to its shape and element kind,
 // and the generic accessors built from it. Used by ClassDeclaration.
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "foundation/records/SerializableDataElementKind.h"
 #include "foundation/records/SerializableDataFieldCollectionType.h"
 #include "foundation/records/SerializableDataMemberAccessor.h"
+#include "foundation/records/SerializableDataMemberStore.h"
 
 namespace Kestrix::BaseGame::detail {
 
@@ -349,6 +351,19 @@ class ArrayAccessor final : public MemberAccessorCommon<C, Nullable<std::vector<
   }
 };
 
+// A map key as read: text as it is; an integer key from its decimal digits.
+template <class K>
+bool ParseMapKey(std::string_view key, K& k) {
+  if constexpr (std::is_same_v<K, std::string>) {
+    k = key;
+    return true;
+  } else {
+    const char* end = key.data() + key.size();
+    auto [p, ec] = std::from_chars(key.data(), end, k);
+    return !key.empty() && ec == std::errc() && p == end && key[0] != '+';
+  }
+}
+
 template <class C, class K, class X>
 class HashAccessor final : public MemberAccessorCommon<C, Nullable<OrderedMap<K, X>>> {
  public:
@@ -420,16 +435,91 @@ class HashAccessor final : public MemberAccessorCommon<C, Nullable<OrderedMap<K,
   }
 
  private:
-  static bool ParseKey(std::string_view key, K& k) {
-    if constexpr (std::is_same_v<K, std::string>) {
-      k = key;
-      return true;
-    } else {
-      const char* end = key.data() + key.size();
-      auto [p, ec] = std::from_chars(key.data(), end, k);
-      return !key.empty() && ec == std::errc() && p == end && key[0] != '+';
-    }
-  }
+  static bool ParseKey(std::string_view key, K& k) { return ParseMapKey(key, k); }
 };
+
+template <class M>
+struct MapParts;
+template <class K, class X>
+struct MapParts<Nullable<OrderedMap<K, X>>> {
+  using Key = K;
+  using Value = X;
+};
+
+// The member a store's bytes point to, in a record of its class.
+template <class C, class M>
+M& StoredMember(SerializableDataBase& record, const unsigned char* bytes) {
+  M C::*member;
+  std::memcpy(&member, bytes, sizeof member);
+  return static_cast<C&>(record).*member;
+}
+
+// A value into an element for a store: as ElementTraits<X>::FromView, but a
+// record is taken without a check of its class, which the reader made as
+// the element's class or one derived from it.
+template <class X>
+AccessResult StoreFromView(X& out, const ValueView& value, bool inCollection) {
+  if constexpr (ElementTraits<X>::kKind == SerializableDataElementKind::Record) {
+    using R = typename X::element_type;
+    if (value.kind != ValueView::Kind::Record) return ElementTraits<X>::FromView(out, value, inCollection);
+    if (!value.take || !*value.take) {
+      out.reset();
+      return AccessResult::Ok;
+    }
+    out = std::static_pointer_cast<R>(std::move(*value.take));
+    return AccessResult::Ok;
+  } else {
+    return ElementTraits<X>::FromView(out, value, inCollection);
+  }
+}
+
+template <class C, class M, bool IntKeyed>
+SerializableDataMemberStore MakeMemberStore(M C::*member) {
+  SerializableDataMemberStore store;
+  static_assert(sizeof member <= sizeof store.member, "a member pointer fits the store");
+  std::memcpy(store.member, &member, sizeof member);
+  using Shape = MemberShape<M>;
+  constexpr auto kShape = IntKeyed ? SerializableDataFieldCollectionType::Hash : Shape::kShape;
+  if constexpr (kShape == SerializableDataFieldCollectionType::Single) {
+    store.put = [](SerializableDataBase& record, const unsigned char* bytes, const ValueView& value,
+                   std::string_view) { return StoreFromView(StoredMember<C, M>(record, bytes), value, false); };
+  } else if constexpr (kShape == SerializableDataFieldCollectionType::Array) {
+    using X = typename Shape::Element;
+    store.put = [](SerializableDataBase& record, const unsigned char* bytes, const ValueView& value,
+                   std::string_view) {
+      X element{};
+      AccessResult r = StoreFromView(element, value, true);
+      if (r != AccessResult::Ok) return r;
+      auto& list = StoredMember<C, M>(record, bytes);
+      if (!list) list.emplace();
+      // Lists read are mostly short: room for four at once, not one, then two.
+      if (list->size() == list->capacity()) list->reserve(list->empty() ? 4 : 2 * list->size());
+      list->push_back(std::move(element));
+      return AccessResult::Ok;
+    };
+    store.setEmpty = [](SerializableDataBase& record, const unsigned char* bytes) {
+      StoredMember<C, M>(record, bytes).emplace();
+    };
+  } else if constexpr (kShape == SerializableDataFieldCollectionType::Hash) {
+    using K = typename MapParts<M>::Key;
+    using X = typename MapParts<M>::Value;
+    store.put = [](SerializableDataBase& record, const unsigned char* bytes, const ValueView& value,
+                   std::string_view key) {
+      K k{};
+      if (!ParseMapKey(key, k)) return AccessResult::InvalidKey;
+      X element{};
+      AccessResult r = StoreFromView(element, value, true);
+      if (r != AccessResult::Ok) return r;
+      auto& map = StoredMember<C, M>(record, bytes);
+      if (!map) map.emplace();
+      if (!map->Add(k, std::move(element))) return AccessResult::DuplicateKey;
+      return AccessResult::Ok;
+    };
+    store.setEmpty = [](SerializableDataBase& record, const unsigned char* bytes) {
+      StoredMember<C, M>(record, bytes).emplace();
+    };
+  }
+  return store;
+}
 
 }  // namespace Kestrix::BaseGame::detail

@@ -215,6 +215,14 @@ TEST(RecordJsonRoundTrip, GeneratedRecordsReadBackEqual) {
     auto back = lib.SerializeFromJsonString<rt::Everything>(text);
     ASSERT_NE(back, nullptr) << seed;
     EXPECT_TRUE(SameEverything(*record, *back)) << "seed " << seed << ": " << *text;
+    // Read on the fast path, as the token reader reads it.
+    EXPECT_TRUE(SerializableDataLibrary::LastTextReadWasFast()) << seed;
+    {
+      SerializableDataLibrary::TokenReaderScope tokens;
+      auto slow = lib.SerializeFromJsonString<rt::Everything>(text);
+      ASSERT_NE(slow, nullptr) << seed;
+      EXPECT_TRUE(SameEverything(*slow, *back)) << seed;
+    }
     // Written again, the text is the same.
     Nullable<std::string> again;
     ASSERT_TRUE(lib.SerializeToJsonString(back, again));

@@ -1,8 +1,8 @@
-// The record text reader on the fast token path against the reader on the
-// exact one, over the fuzz corpora, their cuts and one-byte changes: the
-// same records (compared by their written text), the same none, the same
-// errors with the same lines and positions. And the key table of every
-// class finds what the member map finds.
+// The record text reader's one-pass fast path, the reader on the fast token
+// path and the reader on the exact one, over the fuzz corpora, their cuts
+// and one-byte changes: the same records (compared by their written text),
+// the same none, the same errors with the same lines and positions. And the
+// key table of every class finds what the member map finds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,15 +46,23 @@ std::string Outcome(const SerializableDataLibrary& lib, const std::string& text,
 
 class RecordTextReaderPathsTest : public testing::Test {
  protected:
+  // The one-pass fast path, the token reader on its fast tokens and the
+  // token reader on the exact ones.
   void ExpectSamePaths(const std::string& text, const std::string& what) {
     for (const Reading& how : readings) {
       std::string fast = Outcome(*lib, text, how);
+      std::string tokens;
+      {
+        SerializableDataLibrary::TokenReaderScope scope;
+        tokens = Outcome(*lib, text, how);
+      }
       std::string exact;
       {
         engine::json::JsonTokenReader::ExactPathScope scope;
         exact = Outcome(*lib, text, how);
       }
       ASSERT_EQ(fast, exact) << what << " as " << how.declared.name() << (how.options ? " leniently" : "");
+      ASSERT_EQ(tokens, exact) << what << " as " << how.declared.name() << (how.options ? " leniently" : "");
     }
   }
 

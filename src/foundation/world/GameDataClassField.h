@@ -9,6 +9,7 @@
 #include "foundation/records/SerializableDataFieldAttribute.h"
 #include "foundation/records/SerializableDataFieldCollectionType.h"
 #include "foundation/records/SerializableDataMemberAccessor.h"
+#include "foundation/records/SerializableDataMemberStore.h"
 
 namespace Kestrix::BaseGame {
 
@@ -34,6 +35,8 @@ class GameDataClassField {
   bool IntKeyed = false;
   // Generic get and set of the member's value.
   std::shared_ptr<const SerializableDataMemberAccessor> Accessor;
+  // The same stores without a virtual call (the text reader's fast path).
+  SerializableDataMemberStore Store;
 
   // The JSON key as the text writer puts it between quotes (escaped once).
   std::string EscapedKey;

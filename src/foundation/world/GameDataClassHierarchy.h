@@ -17,6 +17,8 @@
 
 namespace Kestrix::BaseGame {
 
+class RecordReadTable;
+
 class GameDataClassHierarchy {
  public:
   std::string ClassName;
@@ -27,6 +29,9 @@ class GameDataClassHierarchy {
   OrderedMap<std::string, GameDataClassField> ClassFields;
   // The keys of ClassFields (by member place) and the reserved keys.
   RecordKeyTable KeyTable;
+  // The members as the text reader's fast path reads them; built once the
+  // element entries are known.
+  std::shared_ptr<const RecordReadTable> ReadTable;
   // By from-version; functions of one version run in the order declared.
   std::map<int32_t, std::vector<SerializableDataUpgradeDelegate>> UpgradeDelegates;
   // Null for built-in kinds and the enumeration entry.

@@ -1,0 +1,469 @@
+#include "foundation/records/RecordFastTextReader.h"
+
+#include <cstring>
+#include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "engine/json/JsonScan.h"
+#include "foundation/records/SerializableDataLibrary.h"
+#include "foundation/records/SerializableDataMemberTraits.h"
+
+namespace Kestrix::BaseGame {
+
+namespace {
+
+namespace scan = engine::json::scan;
+using Kind = SerializableDataElementKind;
+using Member = RecordReadTable::Member;
+using View = SerializableDataValueView;
+
+// Below the token reader's nesting limit (256 containers) and the record
+// reader's (256 records): deeper text is the token reader's to refuse.
+constexpr int kMaxDepth = 250;
+
+}  // namespace
+
+RecordFastTextReader::RecordFastTextReader(const SerializableDataLibrary& library, const JsonSerializeOptions& options,
+                                           std::string_view text)
+    : library_(library), options_(options), s_(text.data()), size_(text.size()) {}
+
+bool RecordFastTextReader::TryRead(const GameDataClassHierarchy& declared,
+                                   std::shared_ptr<SerializableDataBase>& record) {
+  if (size_ >= std::numeric_limits<uint32_t>::max()) return false;
+  try {
+    if (Peek() != '{') return false;
+    auto read = ReadRecord(declared);
+    if (Peek() != -1) return false;
+    record = std::move(read);
+    return true;
+  } catch (...) {
+    // Refused, or a record that could not be made or stored: the token
+    // reader reads it again and reports what is wrong.
+    return false;
+  }
+}
+
+inline std::string_view RecordFastTextReader::String() {
+  // Most strings have no escape and only ASCII: one scan finds the quote.
+  const size_t begin = pos_ + 1;
+  uint64_t high = 0;
+  const size_t stop = scan::FindStringStop(s_, begin, size_, high);
+  if (stop < size_ && s_[stop] == '"' && !high) {
+    pos_ = stop + 1;
+    return std::string_view(s_ + begin, stop - begin);
+  }
+  return EscapedString();
+}
+
+std::string_view RecordFastTextReader::EscapedString() {
+  std::string_view out;
+  size_t end;
+  if (!scan::ScanString(s_, size_, pos_, scratch_, out, end)) Refuse();
+  pos_ = end;
+  return out;
+}
+
+inline bool RecordFastTextReader::IsKey(const RecordReadTable::Member& member) const {
+  const size_t length = member.quotedLength;
+  if (length == 0) return false;
+  if (member.quotedMask == 0)
+    return size_ - pos_ >= length && std::memcmp(s_ + pos_, member.longKey.data(), length) == 0;
+#ifdef __SSE2__
+  if (size_ - pos_ >= 32) {
+    const __m128i* key = reinterpret_cast<const __m128i*>(member.quoted);
+    const __m128i* text = reinterpret_cast<const __m128i*>(s_ + pos_);
+    uint32_t same = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text), key[0])));
+    if (length > 16)
+      same |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text + 1), key[1]))) << 16;
+    return (same & member.quotedMask) == member.quotedMask;
+  }
+#endif
+  return size_ - pos_ >= length && std::memcmp(s_ + pos_, member.quoted, length) == 0;
+}
+
+void RecordFastTextReader::Literal(const char* word, size_t length) {
+  if (size_ - pos_ < length || std::memcmp(s_ + pos_, word, length) != 0) Refuse();
+  pos_ += length;
+}
+
+std::string_view RecordFastTextReader::Number(bool& isFloat) {
+  size_t end;
+  if (!scan::ScanNumber(s_, size_, pos_, end, isFloat)) Refuse();
+  std::string_view text(s_ + pos_, end - pos_);
+  pos_ = end;
+  return text;
+}
+
+RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
+  // Up to 18 digits and nothing after them, as most integers are: one pass.
+  size_t i = pos_;
+  const bool negative = s_[i] == '-';
+  if (negative) ++i;
+  const size_t first = i;
+  uint64_t v = 0;
+  while (i < size_ && scan::IsDigit(s_[i])) v = v * 10 + static_cast<uint64_t>(s_[i++] - '0');
+  const size_t digits = i - first;
+  if (digits > 0 && digits <= 18 && (s_[first] != '0' || digits == 1) &&
+      (i == size_ || (s_[i] != '.' && s_[i] != 'e' && s_[i] != 'E'))) {
+    pos_ = i;
+    value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    return Digits::Integer;
+  }
+  bool isFloat;
+  std::string_view text = Number(isFloat);
+  value = 0;
+  if (isFloat) return Digits::Fraction;
+  return scan::ParseInteger(text.data(), text.size(), value) ? Digits::Integer : Digits::Overflow;
+}
+
+void RecordFastTextReader::Open() {
+  if (++depth_ > kMaxDepth) Refuse();
+  ++pos_;
+}
+
+// Any value, checked as the token reader checks it.
+void RecordFastTextReader::SkipValue() {
+  switch (Peek()) {
+    case '"':
+      String();
+      return;
+    case 't': return Literal("true", 4);
+    case 'f': return Literal("false", 5);
+    case 'n': return Literal("null", 4);
+    case '{': {
+      Open();
+      int c = Peek();
+      if (c == '}') {
+        ++pos_;
+        break;
+      }
+      while (true) {
+        if (c != '"') Refuse();
+        String();
+        if (Peek() != ':') Refuse();
+        ++pos_;
+        SkipValue();
+        c = Peek();
+        ++pos_;
+        if (c == '}') break;
+        if (c != ',') Refuse();
+        c = Peek();
+      }
+      break;
+    }
+    case '[': {
+      Open();
+      if (Peek() == ']') {
+        ++pos_;
+        break;
+      }
+      while (true) {
+        SkipValue();
+        int c = Peek();
+        ++pos_;
+        if (c == ']') break;
+        if (c != ',') Refuse();
+      }
+      break;
+    }
+    default: {
+      bool isFloat;
+      Number(isFloat);
+      return;
+    }
+  }
+  Close();
+}
+
+bool RecordFastTextReader::Derives(const GameDataClassHierarchy& named, const GameDataClassHierarchy& declared) {
+  if (&named != lastNamed_ || &declared != lastDeclared_) {
+    lastNamed_ = &named;
+    lastName_ = named.ClassName;
+    lastDeclared_ = &declared;
+    lastDerives_ = named.DerivesFrom(declared);
+  }
+  return lastDerives_;
+}
+
+const GameDataClassHierarchy* RecordFastTextReader::NamedClass(std::string_view name) {
+  if (lastNamed_ && name == lastName_) return lastNamed_;
+  const GameDataClassHierarchy* named = library_.GetDataClassHierarchy(name);
+  if (named && named != lastNamed_) {
+    lastNamed_ = named;
+    lastName_ = named->ClassName;
+    lastDeclared_ = nullptr;
+  }
+  return named;
+}
+
+std::shared_ptr<SerializableDataBase> RecordFastTextReader::ReadRecord(const GameDataClassHierarchy& declared) {
+  Open();  // at '{'
+  const GameDataClassHierarchy* current = &declared;
+  const RecordReadTable* table = declared.ReadTable.get();
+  if (!table) Refuse();
+  // The member expected next, and the end of the members.
+  const Member* next = table->begin();
+  const Member* last = table->end();
+  std::shared_ptr<SerializableDataBase> record;
+  int c = Peek();
+  if (c == '}') {
+    ++pos_;
+  } else {
+    while (true) {
+      if (c != '"') Refuse();
+      const Member* member = nullptr;
+      if (next < last && IsKey(*next)) {
+        member = next;
+        pos_ += member->quotedLength;
+      } else {
+        std::string_view key = String();
+        if (key.empty()) Refuse();
+        RecordKeyTable::Hit hit = (current ? current->KeyTable : RecordKeyTable::ReservedOnly()).Find(key);
+        switch (hit.kind) {
+          case RecordKeyTable::KeyKind::Member:
+            member = &(*table)[hit.member];
+            if (Peek() != ':') Refuse();
+            ++pos_;
+            break;
+          case RecordKeyTable::KeyKind::ClassType: {
+            if (Peek() != ':') Refuse();
+            ++pos_;
+            std::string_view name;
+            c = Peek();
+            if (c == '"') name = String();
+            else if (c == 'n') Literal("null", 4);
+            else Refuse();
+            if (!name.empty()) {
+              const GameDataClassHierarchy* named = NamedClass(name);
+              if (!named) {
+                if (!options_.ignoreMissedClass) Refuse();
+                current = nullptr;
+                table = nullptr;
+                next = last = nullptr;
+              } else if (!record && Derives(*named, declared)) {
+                // Only before the first member: the record already made keeps its class.
+                current = named;
+                table = named->ReadTable.get();
+                if (!table) Refuse();
+                next = table->begin();
+                last = table->end();
+              }
+            }
+            break;
+          }
+          case RecordKeyTable::KeyKind::Version:
+            Refuse();  // never written by this system
+          default:
+            // "_id", a key the class does not have, or no class at all.
+            if (Peek() != ':') Refuse();
+            ++pos_;
+            SkipValue();
+            break;
+        }
+      }
+      if (member) {
+        next = member + 1;
+        // No "s_v" is read here, so the version is 1.
+        if (!member->everyVersion && !member->field->DataFieldAttribute->IsAvailalbe(1)) {
+          SkipValue();
+          if (record) member->field->Accessor->Reset(*record);
+        } else if (!member->element) {
+          SkipValue();
+        } else {
+          if (!record) {
+            record = current->Create();
+            if (!record) Refuse();
+          }
+          ReadMember(*member, *record);
+        }
+      }
+      c = Peek();
+      ++pos_;
+      if (c == '}') break;
+      if (c != ',') Refuse();
+      c = Peek();
+    }
+  }
+  Close();
+  if (!current) return record;
+  for (int32_t v = 1; v < current->NowVersion(); ++v) {
+    auto it = declared.UpgradeDelegates.find(v);
+    if (it == declared.UpgradeDelegates.end()) continue;
+    for (const auto& fn : it->second) fn(v, record);
+  }
+  return record;
+}
+
+bool RecordFastTextReader::OpenCollection(const Member& member, SerializableDataBase& record, char open,
+                                          char close) {
+  int c = Peek();
+  if (c == 'n') {
+    Literal("null", 4);
+    member.field->Accessor->Reset(record);
+    return false;
+  }
+  if (c != open) Refuse();
+  Open();
+  member.store.setEmpty(record, member.store.member);
+  if (Peek() == close) {
+    ++pos_;
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase& record) {
+  using Result = SerializableDataMemberAccessor::Result;
+  const SerializableDataMemberStore& store = member.store;
+  switch (member.shape) {
+    case SerializableDataFieldCollectionType::Single: {
+      std::shared_ptr<SerializableDataBase> held;
+      if (store.put(record, store.member, ReadValue(member, held), {}) != Result::Ok) Refuse();
+      return;
+    }
+    case SerializableDataFieldCollectionType::Array: {
+      if (!OpenCollection(member, record, '[', ']')) return;
+      while (true) {
+        std::shared_ptr<SerializableDataBase> held;
+        View v = ReadValue(member, held);
+        if (v.IsNone() && !member.noneAllowed) Refuse();
+        if (store.put(record, store.member, v, {}) != Result::Ok) Refuse();
+        int c = Peek();
+        ++pos_;
+        if (c == ']') break;
+        if (c != ',') Refuse();
+      }
+      Close();
+      return;
+    }
+    case SerializableDataFieldCollectionType::Hash: {
+      if (!OpenCollection(member, record, '{', '}')) return;
+      int c = Peek();
+      std::string copied;
+      while (true) {
+        if (c != '"') Refuse();
+        std::string_view key = String();
+        if (key.empty()) Refuse();
+        if (member.intKeyed && !scan::IsInt32(key)) Refuse();
+        // Unescaped keys live in scratch_, which the value may reuse.
+        if (key.data() < s_ || key.data() >= s_ + size_) key = copied.assign(key);
+        if (Peek() != ':') Refuse();
+        ++pos_;
+        std::shared_ptr<SerializableDataBase> held;
+        View v = ReadValue(member, held);
+        if (v.IsNone() && !member.noneAllowed) Refuse();
+        // A repeated key is refused here.
+        if (store.put(record, store.member, v, key) != Result::Ok) Refuse();
+        c = Peek();
+        ++pos_;
+        if (c == '}') break;
+        if (c != ',') Refuse();
+        c = Peek();
+      }
+      Close();
+      return;
+    }
+    case SerializableDataFieldCollectionType::None:
+      break;
+  }
+  Refuse();
+}
+
+// One value by element kind, as the token reader's record reader takes it.
+SerializableDataValueView RecordFastTextReader::ReadValue(const Member& member,
+                                                          std::shared_ptr<SerializableDataBase>& held) {
+  int c = Peek();
+  const bool number = c == '-' || (c >= '0' && c <= '9');
+  switch (member.kind) {
+    case Kind::String:
+      if (c == '"') return View::Text(String());
+      break;
+    case Kind::Int:
+    case Kind::Long:
+    case Kind::Byte: {
+      if (!number) break;
+      int64_t v;
+      if (Integer(v) != Digits::Integer) return {};
+      if (member.kind == Kind::Int) v = detail::ClampToInt32(v);
+      if (member.kind == Kind::Byte && (v < 0 || v > 255)) v = 0;
+      return View::Integer(v);
+    }
+    case Kind::Float:
+    case Kind::Double: {
+      if (!number) break;
+      bool isFloat;
+      std::string_view digits = Number(isFloat);
+      if (!isFloat) return {};
+      double v = scan::ParseFloat(digits.data(), digits.data() + digits.size());
+      if (member.kind == Kind::Float) return View::Real(static_cast<double>(static_cast<float>(v)));
+      return View::Real(v);
+    }
+    case Kind::Bool:
+      if (c == 't') {
+        Literal("true", 4);
+        return View::Bool(true);
+      }
+      if (c == 'f') {
+        Literal("false", 5);
+        return View::Bool(false);
+      }
+      break;
+    case Kind::Enum:
+      return ReadEnum(member);
+    case Kind::Object:
+    case Kind::Record: {
+      if (c == 'n') {
+        Literal("null", 4);
+        return {};
+      }
+      if (c != '{') Refuse();
+      held = ReadRecord(*member.element);
+      if (!held) return {};
+      View v;
+      v.kind = View::Kind::Record;
+      v.take = &held;
+      return v;
+    }
+    case Kind::Unsupported:
+      break;
+  }
+  // Any other value reads as none (containers skipped whole).
+  SkipValue();
+  return {};
+}
+
+SerializableDataValueView RecordFastTextReader::ReadEnum(const Member& member) {
+  const EnumDeclarationBase* info = member.enumInfo;
+  int c = Peek();
+  if (member.integerRule) {
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      int64_t v;
+      Digits form = Integer(v);
+      if (form != Digits::Fraction) {
+        // Digits too many for 64 bits read as 0.
+        v = form == Digits::Integer ? detail::ClampToInt32(v) : 0;
+        if (info && (info->IsFlags() || info->IsDefined(static_cast<int32_t>(v)))) return View::Integer(v);
+      }
+    } else {
+      SkipValue();
+    }
+  } else {
+    if (c != '"') {
+      SkipValue();
+      return {};
+    }
+    std::string_view text = String();
+    if (text.empty()) return {};
+    int32_t v = 0;
+    if (info && info->TryParse(text, v)) return View::Integer(v);
+  }
+  // A value that does not convert: none when the options allow it.
+  if (!options_.ignoreUndefinedEnumType) Refuse();
+  return {};
+}
+
+}  // namespace Kestrix::BaseGame
