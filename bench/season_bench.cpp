@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -93,10 +94,11 @@ RunFigures PlaySeason(const std::filesystem::path& dataDir, const std::vector<in
 void Report(const char* name, const RunFigures& f) {
   const double simulated = static_cast<double>(f.frames) / 60.0;
   std::printf("%-6s exit %d, %zu lines, %lld frames: %.1f s simulated in %.3f s, %.0fx real time; "
-              "frame median %.4f ms, p99 %.4f ms, worst %.3f ms\n",
+              "frame median %.4f ms, p99 %.4f ms, worst %.3f ms, all frames %.3f s\n",
               name, f.exitCode, f.lines, static_cast<long long>(f.frames), simulated, f.wallSeconds,
               f.wallSeconds > 0 ? simulated / f.wallSeconds : 0.0, Percentile(f.frameMs, 0.5),
-              Percentile(f.frameMs, 0.99), f.frameMs.empty() ? 0.0 : *std::max_element(f.frameMs.begin(), f.frameMs.end()));
+              Percentile(f.frameMs, 0.99), f.frameMs.empty() ? 0.0 : *std::max_element(f.frameMs.begin(), f.frameMs.end()),
+              std::accumulate(f.frameMs.begin(), f.frameMs.end(), 0.0) / 1000.0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <variant>
 
@@ -15,6 +16,7 @@
 #include "engine/device/Log.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/File.h"
+#include "engine/io/SaveWriter.h"
 
 namespace engine {
 
@@ -34,6 +36,26 @@ struct Store {
 Store& TheStore() {
   static Store store;
   return store;
+}
+
+// Files whose last write failed on the writer's thread: their store's changes
+// are unsaved again. A lock of its own, since a Flush may wait under the
+// store's; never destroyed, as the writer may tell a failure while the
+// process ends.
+struct LostWrites {
+  std::mutex mutex;
+  std::set<std::filesystem::path> files;
+};
+
+LostWrites& TheLostWrites() {
+  static LostWrites* const lost = new LostWrites;
+  return *lost;
+}
+
+bool TakeLostWrite(const std::filesystem::path& file) {
+  LostWrites& lost = TheLostWrites();
+  std::lock_guard<std::mutex> lock(lost.mutex);
+  return lost.files.erase(file) != 0;
 }
 
 std::filesystem::path CurrentPath() {
@@ -86,6 +108,9 @@ void LoadLocked(Store& s) {
   s.dirty = false;
   s.path = path;
   s.values.clear();
+  // A save still on its way to this file is read back, not what it replaces.
+  SaveWriter::Shared().Flush();
+  TakeLostWrite(path);
   if (path.empty() || !File::Exists(path)) return;
   std::string text;
   std::string error;
@@ -132,16 +157,18 @@ std::string Serialize(const std::map<std::string, Value>& values) {
 }
 
 bool SaveLocked(Store& s) {
+  if (s.loaded && TakeLostWrite(s.path)) s.dirty = true;
   if (!s.loaded || !s.dirty) return true;
   if (s.path.empty()) {
     Log::Error("PlayerPrefs: the persistent data folder is not set; preferences not saved");
     return false;
   }
-  std::string error;
-  if (!File::WriteAllAtomic(s.path, Serialize(s.values), &error)) {
+  SaveWriter::Shared().Write(s.path, Serialize(s.values), [file = s.path](const std::string& error) {
     Log::Error("PlayerPrefs: " + error);
-    return false;
-  }
+    LostWrites& lost = TheLostWrites();
+    std::lock_guard<std::mutex> lock(lost.mutex);
+    lost.files.insert(file);
+  });
   s.dirty = false;
   return true;
 }
@@ -212,12 +239,18 @@ bool PlayerPrefs::Save() {
 }
 
 bool PlayerPrefs::HasUnsavedChanges() {
+  SaveWriter::Shared().Flush();
   Store& s = TheStore();
   std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.loaded && TakeLostWrite(s.path)) s.dirty = true;
   return s.loaded && s.dirty;
 }
 
+void PlayerPrefs::Flush() { SaveWriter::Shared().Flush(); }
+
 void PlayerPrefs::Reload() {
+  // What was saved lands before the next use reads the file, or the folder goes.
+  SaveWriter::Shared().Flush();
   Store& s = TheStore();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.loaded = false;

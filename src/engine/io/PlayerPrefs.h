@@ -5,7 +5,8 @@ namespace engine {
 
 // The preference store: small ints, floats and texts by key, kept in the JSON
 // file "PlayerPrefs.json" of the persistent folder. A Set changes memory only;
-// Save writes the file (the engine also saves when the app quits). The file is
+// Save writes the file (the engine also saves when the app quits) through the
+// engine's SaveWriter, so a frame never waits for the disk. The file is
 // read at first use and again after the persistent folder changes (unsaved
 // changes are first written to the folder they were made under). A damaged
 // file is set aside as "PlayerPrefs.json.damaged" with a warning, and the store
@@ -24,10 +25,15 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 
-  // Writes the file when something changed since the last write; false (with an
-  // error logged) when it could not be written, and the changes stay unsaved.
+  // Hands the file to the writer when something changed since the last save;
+  // false (with an error logged) when there is no folder to save to. A write
+  // that fails is logged and its changes count as unsaved again, so the next
+  // Save writes them.
   static bool Save();
+  // Waits for the writer first: true while a change is not in the file.
   static bool HasUnsavedChanges();
+  // Returns once what was saved so far is in the file (or its failure logged).
+  static void Flush();
   // Drops the store, unsaved changes included, so the next use reads the file
   // as a fresh start of the app does.
   static void Reload();

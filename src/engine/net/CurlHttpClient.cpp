@@ -280,6 +280,9 @@ void CurlHttpClient::Deliver(Transfer& t) {
 }
 
 void CurlHttpClient::Poll() {
+  // Most frames have nothing under way; libcurl's pass over its handles and
+  // timers cost a tenth of such a frame.
+  if (transfers_.empty()) return;
   int running = 0;
   curl_multi_perform(multi_, &running);
 

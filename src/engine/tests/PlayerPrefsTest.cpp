@@ -134,13 +134,41 @@ TEST_F(PlayerPrefsTest, SaveFailureKeepsTheChanges) {
   test::LogCapture log;
   std::filesystem::create_directory(FilePath());  // the file's name is taken by a folder
   PlayerPrefs::SetInt("Vibrate", 0);
-  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_TRUE(PlayerPrefs::Save()) << "handed to the writer; the write fails on its thread";
   EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "PlayerPrefs"));
   std::filesystem::remove(FilePath());
   EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("Vibrate", 1), 0);
+}
+
+TEST_F(PlayerPrefsTest, SavesInQuickSuccessionLeaveTheLastInTheFile) {
+  // Each save is written on the writer's thread; none may land after a later one.
+  for (int i = 0; i <= 200; ++i) {
+    PlayerPrefs::SetInt("textOrder", i);
+    PlayerPrefs::SetString("progress", "T" + std::to_string(i));
+    ASSERT_TRUE(PlayerPrefs::Save());
+  }
+  PlayerPrefs::Flush();
+  std::string text;
+  ASSERT_TRUE(File::ReadAll(FilePath(), text));
+  rapidjson::Document doc;
+  doc.Parse(text.c_str(), text.size());
+  ASSERT_TRUE(doc.IsObject()) << text;
+  EXPECT_EQ(doc["textOrder"].GetInt(), 200);
+  EXPECT_EQ(doc["progress"].GetString(), std::string("T200"));
+  std::filesystem::remove(FilePath());
+
+  // A save just before the folder changes is read back when it returns.
+  PlayerPrefs::SetInt("textOrder", 201);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  test::TempDir other;
+  DataFolders::SetPersistent(other.path());
+  EXPECT_FALSE(PlayerPrefs::HasKey("textOrder"));
+  DataFolders::SetPersistent(dir_.path());
+  EXPECT_EQ(PlayerPrefs::GetInt("textOrder"), 201);
 }
 
 TEST_F(PlayerPrefsTest, ChangingTheFolderSavesToTheOldOne) {

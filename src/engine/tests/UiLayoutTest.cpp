@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/core/ILayoutController.h"
 #include "engine/ui/core/RectTransform.h"
 #include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/graphics/Image.h"
@@ -147,6 +148,48 @@ TEST(CanvasLayoutTest, TheCanvasFollowsTheScreenAndTellsSizeChanges) {
   Vector2 corner = canvas->LocalToScreen(fixed, {25, 25});
   EXPECT_FLOAT_EQ(corner.x, 300);
   EXPECT_FLOAT_EQ(corner.y, 550);
+  Screen::SetResolution(1136, 640);
+}
+
+// Controllers of two types, the interface at another place in each, beside a
+// component of neither kind: each object's own SetLayout runs, every frame,
+// for every object of the type.
+struct PaddedBase {
+  double padding[3] = {1, 2, 3};
+  virtual ~PaddedBase() = default;
+};
+
+class LateController : public UIBehaviour, public PaddedBase, public ILayoutController {
+ public:
+  void SetLayout() override { calls.push_back(this); }
+  static inline std::vector<const LateController*> calls;
+};
+
+class EarlyController : public ILayoutController, public UIBehaviour {
+ public:
+  void SetLayout() override { ++count; }
+  int count = 0;
+};
+
+TEST(CanvasLayoutTest, EveryLayoutControllerIsCalledOnItselfEachFrame) {
+  Engine engine;
+  Screen::SetResolution(1000, 500);
+  Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+  RectTransform* first = UIFactory::CreateRect("First", canvas->transform(), {50, 50});
+  RectTransform* second = UIFactory::CreateRect("Second", first, {20, 20});
+  auto* a = first->gameObject()->AddComponent<LateController>();
+  first->gameObject()->AddComponent<SizeProbe>();
+  auto* b = second->gameObject()->AddComponent<LateController>();
+  auto* early = second->gameObject()->AddComponent<EarlyController>();
+  LateController::calls.clear();
+  engine.Tick();
+  engine.Tick();
+  EXPECT_EQ(LateController::calls, (std::vector<const LateController*>{a, b, a, b})) << "parent first, then child";
+  EXPECT_EQ(early->count, 2);
+  b->SetEnabled(false);
+  engine.Tick();
+  EXPECT_EQ(LateController::calls.size(), 5u) << "a disabled controller is not called";
+  EXPECT_EQ(LateController::calls.back(), a);
   Screen::SetResolution(1136, 640);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Log.h"
 #include "engine/io/File.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/json/JsonValue.h"
 #include "engine/text/NumberText.h"
@@ -274,6 +275,7 @@ TEST_F(TitleTest, AfterALoginFasterThanTheBarItRunsToTheEndAndTapsAreTaken) {
   const auto* duration = finished.Find("duration");
   ASSERT_NE(duration, nullptr);
   std::string local;
+  engine::SaveWriter::Shared().Flush();  // the event files are written on the save writer's thread
   ASSERT_TRUE(engine::File::ReadAll(client.path() / "Profiles" / "Loading", local));
   EXPECT_EQ(local, "loadingBarActiveTime:" + engine::text::FormatGeneral(duration->AsFloat(), 7) + "\r\n");
   // The player's own code came from the server before the deep link was asked for with it.

@@ -6,6 +6,7 @@
 
 #include "engine/device/Log.h"
 #include "engine/io/File.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/text/Format.h"
 #include "engine/text/NumberText.h"
 #include "foundation/config/GameConfigCollectionAllIndexConfigItem.h"
@@ -72,6 +73,7 @@ void GameConfigLoader::LoadFromLocalSave(bool offline, const Reader& reader) {
 
 void GameConfigLoader::LoadLocalCache(const std::shared_ptr<GameConfigCollectionAllIndex>& shipped) {
   std::string text, error;
+  engine::SaveWriter::Shared().Flush();
   if (!engine::File::ReadAll(CacheFile(), text, &error)) throw std::runtime_error(error);
   auto cache = Kestrix::BaseGame::JsonUtil::DeserializeObject<LocalCacheConfig>(text);
   if (!cache) return;
@@ -123,10 +125,13 @@ void GameConfigLoader::SaveToLocalSave(const Nullable<std::string>& version, con
     cache.version = version;
     cache.tag = tag;
     cache.configs = gameConfigCollection->GetJsonRepresentation();
-    std::string error;
-    // Written beside the old file and renamed over it, so a crash never leaves half a cache.
-    if (!engine::File::WriteAllAtomic(CacheFile(), Kestrix::BaseGame::JsonUtil::SerializeObject(cache), &error))
-      throw std::runtime_error(error);
+    // Written beside the old file and renamed over it (on the writer's thread),
+    // so a crash never leaves half a cache.
+    engine::SaveWriter::Shared().Write(CacheFile(), Kestrix::BaseGame::JsonUtil::SerializeObject(cache),
+                                       [](const std::string& error) {
+                                         engine::Log::Error("save config error");
+                                         engine::Log::Error(error);
+                                       });
   } catch (const std::exception& error) {
     engine::Log::Error("save config error");
     engine::Log::Error(error.what());

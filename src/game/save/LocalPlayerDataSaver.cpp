@@ -5,12 +5,12 @@
 
 #include "engine/device/Log.h"
 #include "engine/io/File.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/json/JsonValue.h"
 #include "engine/text/Format.h"
 #include "foundation/world/GameData.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "game/save/PersistentPath.h"
-#include "game/save/SaveWriter.h"
 
 namespace LnF::Game {
 
@@ -22,7 +22,7 @@ LocalPlayerDataSaver::LocalPlayerDataSaver() {
 
 LocalPlayerDataSaver::~LocalPlayerDataSaver() { Flush(); }
 
-void LocalPlayerDataSaver::Flush() { SaveWriter::Shared().Flush(); }
+void LocalPlayerDataSaver::Flush() { engine::SaveWriter::Shared().Flush(); }
 
 std::filesystem::path LocalPlayerDataSaver::SavePath() { return PersistentPath("/Save/"); }
 
@@ -37,7 +37,9 @@ void LocalPlayerDataSaver::Save(Kestrix::BaseGame::PlayerData&, const std::strin
     if (!library) throw std::logic_error("No record registry");
     Kestrix::BaseGame::Nullable<engine::json::JsonValue> tree;
     if (!library->SerializeToJsonObject(data.get(), tree) || !tree) return;
-    SaveWriter::Shared().Write(SaveFile(key), tree->ToString(true) + "\n");
+    engine::SaveWriter::Shared().Write(SaveFile(key), tree->ToString(true) + "\n", [](const std::string& error) {
+      engine::Log::Error(engine::text::Format("Failed to save local data:{0}", error));
+    });
   } catch (const std::exception& error) {
     engine::Log::Error(engine::text::Format("Failed to save local data:{0}", error.what()));
   }

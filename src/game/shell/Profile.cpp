@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/device/Log.h"
+#include "engine/io/SaveWriter.h"
 #include "game/save/PersistentPath.h"
 
 namespace Lanternfall {
@@ -39,6 +40,8 @@ bool Profile::IsAllowedName(const std::string& name) {
 std::any Profile::ReadProfile(const std::string& name) {
   if (!IsAllowedName(name) || m_savePath.empty()) return {};
   std::string path = m_savePath + "/" + name;
+  // A write of the file may still be on the save writer's thread.
+  engine::SaveWriter::Shared().Flush();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     engine::Log::Info("ReadProfile error, file not exist, filename:" + name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/io/File.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/json/JsonValue.h"
 #include "foundation/base/DeploymentSettings.h"
 #include "foundation/config/GameConfigDTO.h"
@@ -215,6 +216,7 @@ TEST_F(GameConfigLoaderTest, ALoginWithoutConfigurationsRewritesTheWholeCache) {
   loader.LoadFromGameServer(std::vector<std::shared_ptr<Kestrix::BaseGame::GameConfigDTO>>{}, std::string("12"),
                             std::string("whale"));
 
+  engine::SaveWriter::Shared().Flush();  // the cache is written on the save writer's thread
   std::string text;
   ASSERT_TRUE(engine::File::ReadAll(Persistent("GameConfig/config_cache.json"), text));
   EXPECT_EQ(text.find('\n'), std::string::npos) << "compact";
@@ -256,6 +258,7 @@ TEST_F(GameConfigLoaderTest, TheServerConfigurationsReplaceTheirKeysOnly) {
   loader.LoadFromGameServer(std::vector{dto}, std::string("3"), std::string(""));
   EXPECT_EQ(StartEnergy(loader), 42);
   EXPECT_EQ(loader.GameConfigCollection()->GetConfig("Album"), album);
+  engine::SaveWriter::Shared().Flush();
   EXPECT_TRUE(engine::File::Exists(Persistent("GameConfig/config_cache.json")));
 }
 
@@ -265,6 +268,7 @@ TEST_F(GameConfigLoaderTest, AnUnwritableCacheIsLoggedAndTheLoginGoesOn) {
   GameConfigLoader loader;
   loader.LoadFromLocalSave(true, Serving(Document("1", PlayerItem(5))));
   EXPECT_NO_THROW(loader.SaveToLocalSave(std::string("2"), std::string("")));
+  engine::SaveWriter::Shared().Flush();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "save config error"));
   EXPECT_TRUE(std::filesystem::is_directory(Persistent("GameConfig/config_cache.json")));
 

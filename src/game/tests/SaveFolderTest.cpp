@@ -14,7 +14,7 @@
 
 #include "SaveTestSupport.h"
 #include "game/save/LocalPlayerDataSaver.h"
-#include "game/save/SaveWriter.h"
+#include "engine/io/SaveWriter.h"
 
 namespace savetest {
 namespace {
@@ -50,7 +50,7 @@ namespace {
 
 TEST_F(SaveFolderTest, TheWriterKeepsTheLastTextOfEachFileAndLeavesNoTemporaries) {
   const auto folder = Persistent("Save");
-  LnF::Game::SaveWriter writer;
+  engine::SaveWriter writer;
   for (int i = 0; i < 300; ++i)
     writer.Write(folder / ("k" + std::to_string(i % 3) + ".json"), "{\"n\": " + std::to_string(i) + "}\n");
   writer.Flush();

@@ -2,6 +2,7 @@
 
 #include "engine/device/Log.h"
 #include "engine/io/File.h"
+#include "engine/io/SaveWriter.h"
 
 namespace Lanternfall::Platform {
 
@@ -17,10 +18,15 @@ std::any StringProfile::ReadProfile(const std::string& filename) {
 void StringProfile::WriteProfile(const std::string& filename, const std::any& obj) {
   const std::string* text = std::any_cast<std::string>(&obj);
   const char* const* chars = std::any_cast<const char*>(&obj);
-  // Written beside the file and renamed over it: a crash mid-write leaves the old lines whole.
-  const bool written = text ? engine::File::WriteAllAtomic(filename, *text)
-                            : chars && *chars && engine::File::WriteAllAtomic(filename, *chars);
-  if (!written) engine::Log::Error("WriteProfile error, filename:" + filename);
+  if (!text && !(chars && *chars)) {
+    engine::Log::Error("WriteProfile error, filename:" + filename);
+    return;
+  }
+  // Written beside the file and renamed over it (on the writer's thread): a
+  // crash mid-write leaves the old lines whole.
+  engine::SaveWriter::Shared().Write(filename, text ? *text : std::string(*chars), [filename](const std::string&) {
+    engine::Log::Error("WriteProfile error, filename:" + filename);
+  });
 }
 
 }  // namespace Lanternfall::Platform

@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/File.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/tests/TestSupport.h"
 #include "engine/time/Time.h"
 #include "platform/analytics/Pollex.h"
@@ -47,6 +48,7 @@ class PollexTest : public ::testing::Test {
     PollexLocal::DeleteInstance();
   }
   void TearDown() override {
+    engine::SaveWriter::Shared().Flush();
     PollexLocal::DeleteInstance();
     engine::DataFolders::SetPersistent({});
     engine::DeviceInfo::Reset();
@@ -118,7 +120,11 @@ class PollexTest : public ::testing::Test {
     for (const auto& line : log.lines()) n += line.level == level && line.message == text;
     return n;
   }
-  std::filesystem::path EventFile(const std::string& name) const { return dir.path() / "data" / "Profiles" / name; }
+  // The files are written on the save writer's thread: what was sent is in them first.
+  std::filesystem::path EventFile(const std::string& name) const {
+    engine::SaveWriter::Shared().Flush();
+    return dir.path() / "data" / "Profiles" / name;
+  }
 
   engine::test::TempDir dir;
   std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();

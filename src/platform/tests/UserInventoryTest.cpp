@@ -95,6 +95,7 @@ TEST_F(UserInventoryTest, OnlyValidatedEntriesAreSavedAndTheyComeBackAfterAResta
   EXPECT_EQ(Summary(), "goldx4+ keyx1- vipx1+ ");
 
   // The saved text, read by an outside JSON reader straight from the file.
+  engine::PlayerPrefs::Flush();
   std::ifstream in(dir.path() / engine::PlayerPrefs::kFileName);
   std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   rapidjson::Document prefs;

@@ -6,6 +6,7 @@
 #include "engine/device/Log.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/File.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/text/Format.h"
 #include "resources/ResourceException.h"
 #include "resources/game/ReadFileAsync.h"
@@ -66,6 +67,7 @@ std::string UpdateTypeName(int type) {
 // that the start installs everything again instead of failing at every start.
 std::unique_ptr<LocalResourceManifest> ReadLocalManifest(const std::string& path) {
   auto manifest = std::make_unique<LocalResourceManifest>();
+  engine::SaveWriter::Shared().Flush();
   if (!engine::File::Exists(path)) return manifest;
   std::string text, error;
   try {
@@ -261,9 +263,11 @@ void GameResource::DownloadAndExtractAssetEnd(const std::string& zip) {
 }
 
 void GameResource::WriteLocalManifest(const LocalResourceManifest& manifest) const {
-  std::string error;
-  if (!engine::File::WriteAllAtomic(localManifestPath, manifest.ToJson(), &error))
-    engine::Log::Error("Cannot write the local manifest " + localManifestPath + ": " + error);
+  // On the writer's thread: after the files it lists, and a crash before it
+  // lands only installs them again.
+  engine::SaveWriter::Shared().Write(localManifestPath, manifest.ToJson(), [path = localManifestPath](const std::string& error) {
+    engine::Log::Error("Cannot write the local manifest " + path + ": " + error);
+  });
 }
 
 std::string GameResource::GetResourcePath(const std::string& resource) const {

@@ -12,6 +12,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/MemoryStream.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/tests/TestSupport.h"
 #include "game/shell/GameGlobalConfig.h"
 #include "game/shell/GameGlobalConfigManager.h"
@@ -115,6 +116,7 @@ class Facade : public ::testing::Test {
     return *error;
   }
   RM::LocalResourceManifest SavedManifest() const {
+    engine::SaveWriter::Shared().Flush();
     return RM::LocalResourceManifest::Parse(folders.Read(folders.persistent() / "Android.fl"));
   }
 

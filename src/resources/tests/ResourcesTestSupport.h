@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/io/DataFolders.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/io/File.h"
 #include "engine/tests/TestSupport.h"
 
@@ -21,6 +22,8 @@ class DataFolderFixture {
     engine::DataFolders::SetReadOnlyData(readOnly());
   }
   ~DataFolderFixture() {
+    // What the save writer still holds lands before the folders go.
+    engine::SaveWriter::Shared().Flush();
     engine::DataFolders::SetPersistent({});
     engine::DataFolders::SetTemporaryCache({});
     engine::DataFolders::SetReadOnlyData({});

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -9,6 +13,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/core/ILayoutController.h"
 #include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/RectTransformCast.h"
 #include "engine/ui/graphics/Graphic.h"
 
 namespace engine {
@@ -48,6 +53,24 @@ bool InFront(const OrderKey& a, const OrderKey& b) {
   return a.creation > b.creation;
 }
 
+// Whether a component is a layout controller, and where that part of it lies,
+// is a matter of its type alone: asked of every component of the tree each
+// frame, it is worked out once per type (dynamic_cast compares type names).
+ILayoutController* LayoutControllerOf(Component* c) {
+  constexpr std::ptrdiff_t kNone = std::numeric_limits<std::ptrdiff_t>::min();
+  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  const std::type_info* type = &typeid(*c);
+  auto it = offsets.find(type);
+  if (it == offsets.end()) {
+    auto* controller = dynamic_cast<ILayoutController*>(c);
+    const std::ptrdiff_t offset =
+        controller ? reinterpret_cast<char*>(controller) - reinterpret_cast<char*>(c) : kNone;
+    it = offsets.emplace(type, offset).first;
+  }
+  if (it->second == kNone) return nullptr;
+  return reinterpret_cast<ILayoutController*>(reinterpret_cast<char*>(c) + it->second);
+}
+
 Vector3 Apply(const Transform* x, Vector3 p) {
   return x->localRotation() * Vector3::Scale(x->localScale(), p) + x->localPosition();
 }
@@ -57,7 +80,7 @@ Vector3 Apply(const Transform* x, Vector3 p) {
 // Places t and its subtree: the rectangle, then its layout groups, then the children.
 void Canvas::PlaceTree(Transform* t, bool isRoot) {
   GameObject* object = t->gameObject();
-  auto* rt = dynamic_cast<RectTransform*>(t);
+  RectTransform* rt = AsRectTransform(t);
   if (rt) {
     if (!isRoot) rt->Place();
     if (rt->CheckSizeChanged() && object->activeInHierarchy()) {
@@ -68,7 +91,7 @@ void Canvas::PlaceTree(Transform* t, bool isRoot) {
   }
   if (object->activeInHierarchy()) {
     for (const auto& c : object->components()) {
-      auto* controller = dynamic_cast<ILayoutController*>(c.get());
+      ILayoutController* controller = LayoutControllerOf(c.get());
       if (controller && c->isActiveAndEnabled()) controller->SetLayout();
     }
   }

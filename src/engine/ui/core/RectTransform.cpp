@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/core/RectTransformCast.h"
 #include "engine/ui/core/UIBehaviour.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* UIBehaviour::rectTransform() const { return AsRectTransform(transform()); }
 
 void RectTransform::AdoptBasePosition() const {
   Vector3 local = localPosition();
@@ -87,7 +88,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Rect RectTransform::parentRect() const {
-  auto* parent = dynamic_cast<const RectTransform*>(this->parent());
+  const RectTransform* parent = AsRectTransform(this->parent());
   return parent ? parent->rect() : Rect();
 }
 

@@ -1,13 +1,12 @@
-#include "game/save/SaveWriter.h"
+#include "engine/io/SaveWriter.h"
 
 #include <cstdlib>
 #include <utility>
 
 #include "engine/device/Log.h"
 #include "engine/io/File.h"
-#include "engine/text/Format.h"
 
-namespace LnF::Game {
+namespace engine {
 
 namespace {
 
@@ -41,10 +40,10 @@ SaveWriter::~SaveWriter() {
   thread_.join();
 }
 
-void SaveWriter::Write(std::filesystem::path file, std::string text) {
+void SaveWriter::Write(std::filesystem::path file, std::string text, FailureHandler onFailed) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto [at, added] = waiting_.insert_or_assign(file, std::move(text));
+    auto [at, added] = waiting_.insert_or_assign(file, Waiting{std::move(text), std::move(onFailed)});
     if (added) order_.push_back(std::move(file));
   }
   wake_.notify_one();
@@ -72,7 +71,8 @@ void SaveWriter::Run() {
   }
 }
 
-void SaveWriter::WriteNow(const std::filesystem::path& file, const std::string& text) {
+void SaveWriter::WriteNow(const std::filesystem::path& file, const Waiting& waiting) {
+  const std::string& text = waiting.text;
   struct stat now {};
   auto last = written_.find(file);
   if (last != written_.end() && last->second.text == text && ::stat(file.c_str(), &now) == 0 &&
@@ -80,9 +80,17 @@ void SaveWriter::WriteNow(const std::filesystem::path& file, const std::string& 
     return;
   std::string error;
   // Beside the old file, then renamed over it: a crash leaves the old save or the new one.
-  if (!engine::File::WriteAllAtomic(file, text, &error)) {
+  if (!File::WriteAllAtomic(file, text, &error)) {
     written_.erase(file);
-    engine::Log::Error(engine::text::Format("Failed to save local data:{0}", error));
+    if (!waiting.onFailed) {
+      Log::Error("cannot write " + file.string() + ": " + error);
+      return;
+    }
+    try {
+      waiting.onFailed(error);
+    } catch (...) {
+      Log::Error("cannot write " + file.string() + ": " + error);
+    }
     return;
   }
   Written& written = written_[file];
@@ -90,4 +98,4 @@ void SaveWriter::WriteNow(const std::filesystem::path& file, const std::string& 
   if (::stat(file.c_str(), &written.file) != 0) written_.erase(file);
 }
 
-}  // namespace LnF::Game
+}  // namespace engine

@@ -1,0 +1,196 @@
+// Pictures are decoded straight into textures with libpng. The oracle is the
+// SDL_image surface path they used to take (converted to RGBA), over PNGs that
+// libpng's own writer makes in every colour type, depth and layout.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/TextureLoader.h"
+
+namespace engine {
+namespace {
+
+struct PngKind {
+  const char* name;
+  int colour;
+  int depth;
+  bool interlaced;
+  bool transparentEntry;  // a tRNS chunk
+};
+
+void Append(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+int Channels(int colour) {
+  switch (colour) {
+    case PNG_COLOR_TYPE_GRAY: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;  // palette
+  }
+}
+
+// A w x h picture whose samples vary with x and y, written by libpng.
+std::vector<uint8_t> WritePng(const PngKind& kind, int w, int h) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, Append, nullptr);
+  png_set_IHDR(png, info, w, h, kind.depth, kind.colour, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (kind.colour == PNG_COLOR_TYPE_PALETTE) {
+    std::vector<png_color> palette(1u << kind.depth);
+    for (size_t i = 0; i < palette.size(); ++i)
+      palette[i] = {static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11), static_cast<png_byte>(i * 5)};
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (kind.transparentEntry) {
+      png_byte alpha[2] = {0, 128};
+      png_set_tRNS(png, info, alpha, 2, nullptr);
+    }
+  } else if (kind.transparentEntry) {
+    png_color_16 key{};
+    key.red = key.green = key.blue = key.gray = 3;
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
+  png_write_info(png, info);
+  const int channels = Channels(kind.colour);
+  const size_t rowBytes = (static_cast<size_t>(w) * channels * kind.depth + 7) / 8;
+  std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(rowBytes));
+  const int maxSample = (1 << kind.depth) - 1;
+  for (int y = 0; y < h; ++y) {
+    for (size_t i = 0; i < static_cast<size_t>(w) * channels; ++i) {
+      const int sample = static_cast<int>((i * 7 + y * 13) % (maxSample + 1));
+      if (kind.depth == 16) {
+        rows[y][i * 2] = static_cast<png_byte>(sample >> 8);
+        rows[y][i * 2 + 1] = static_cast<png_byte>(sample & 0xFF);
+      } else if (kind.depth == 8) {
+        rows[y][i] = static_cast<png_byte>(sample);
+      } else {
+        const size_t bit = i * kind.depth;
+        rows[y][bit / 8] |= static_cast<png_byte>(sample << (8 - kind.depth - bit % 8));
+      }
+    }
+  }
+  std::vector<png_bytep> pointers;
+  for (auto& row : rows) pointers.push_back(row.data());
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// The picture as the SDL surface path gave it, row by row in RGBA.
+std::vector<Color32> ThroughSdl(const std::vector<uint8_t>& bytes, int& w, int& h) {
+  SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!decoded) return {};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) return {};
+  w = rgba->w;
+  h = rgba->h;
+  std::vector<Color32> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&pixels[static_cast<size_t>(y) * w], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<size_t>(w) * 4);
+  SDL_FreeSurface(rgba);
+  return pixels;
+}
+
+TEST(PngDecodeTest, EveryKindOfPngGivesThePixelsOfTheSurfacePath) {
+  const PngKind kinds[] = {
+      {"rgba 8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
+      {"rgb 8", PNG_COLOR_TYPE_RGB, 8, false, false},
+      {"rgb 8 with a transparent colour", PNG_COLOR_TYPE_RGB, 8, false, true},
+      {"rgba 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false},
+      {"rgb 16", PNG_COLOR_TYPE_RGB, 16, false, false},
+      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, false, false},
+      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, false, false},
+      {"grey and alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+      {"palette 8", PNG_COLOR_TYPE_PALETTE, 8, false, false},
+      {"palette 2 with transparent entries", PNG_COLOR_TYPE_PALETTE, 2, false, true},
+      {"rgba 8 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false},
+      {"palette 4 interlaced", PNG_COLOR_TYPE_PALETTE, 4, true, false},
+  };
+  for (const PngKind& kind : kinds) {
+    // Odd sizes: rows that end inside a byte and interlace passes that are short.
+    const std::vector<uint8_t> bytes = WritePng(kind, 13, 7);
+    ASSERT_FALSE(bytes.empty()) << kind.name;
+    int w = 0, h = 0;
+    const std::vector<Color32> expected = ThroughSdl(bytes, w, h);
+    ASSERT_FALSE(expected.empty()) << kind.name << ": " << IMG_GetError();
+    std::string error;
+    auto texture = TextureLoader::TryDecode(bytes, kind.name, error);
+    ASSERT_TRUE(texture) << kind.name << ": " << error;
+    EXPECT_EQ(texture->name(), kind.name);
+    ASSERT_EQ(texture->width(), w) << kind.name;
+    ASSERT_EQ(texture->height(), h) << kind.name;
+    size_t differing = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const Color32 a = texture->pixels()[i], b = expected[i];
+      if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << kind.name;
+  }
+}
+
+// The surface path drew this kind all white; the levels are scaled to 8 bits
+// and the level named in tRNS is see-through.
+TEST(PngDecodeTest, LowBitGreyWithATransparentLevelKeepsItsLevels) {
+  const std::vector<uint8_t> bytes = WritePng({"grey 4 with a transparent level", PNG_COLOR_TYPE_GRAY, 4, false, true}, 13, 7);
+  std::string error;
+  auto texture = TextureLoader::TryDecode(bytes, "grey", error);
+  ASSERT_TRUE(texture) << error;
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      const int level = (x * 7 + y * 13) % 16;
+      const Color32 p = texture->pixels()[static_cast<size_t>(y) * 13 + x];
+      EXPECT_EQ(p.r, level * 17) << x << "," << y;
+      EXPECT_EQ(p.g, p.r);
+      EXPECT_EQ(p.b, p.r);
+      EXPECT_EQ(p.a, level == 3 ? 0 : 255) << x << "," << y;
+    }
+  }
+}
+
+TEST(PngDecodeTest, ADamagedPngIsAnErrorAndNoTexture) {
+  const std::vector<uint8_t> good = WritePng({"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false}, 64, 32);
+  ASSERT_GT(good.size(), 60u);
+  std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  std::vector<uint8_t> badCrc = good;
+  badCrc[29] ^= 0x5A;  // the IHDR chunk's checksum
+  std::vector<uint8_t> signatureOnly(good.begin(), good.begin() + 8);
+  std::vector<uint8_t> hugeHeader = good;
+  // IHDR width of 2^31 - 1 (and its checksum left wrong as well)
+  hugeHeader[16] = 0x7F;
+  hugeHeader[17] = hugeHeader[18] = hugeHeader[19] = 0xFF;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{"cut in half", cut}, {"bad header checksum", badCrc}, {"signature only", signatureOnly},
+               {"absurd width", hugeHeader}};
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(TextureLoader::TryDecode(c.bytes, c.name, error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+  // And the good one still decodes after them.
+  std::string error;
+  EXPECT_TRUE(TextureLoader::TryDecode(good, "good", error)) << error;
+}
+
+}  // namespace
+}  // namespace engine
