@@ -68,11 +68,17 @@ TEST_F(LocalShopTest, TheShopTheStoryOpensShowsTheOffersAndAPurchaseGrantsTheEne
   options.headless = true;
   options.dataDir = data.path();
   options.contentDir = LNF_BUILD_DATA_DIR;
+  // A frame never reached: the pictures' renderer is made, and the shop's picture is kept.
+  options.frameShots.push_back({options.maxFrames + 1, data.path() / "never.png"});
+  const std::filesystem::path picture = std::filesystem::path(LNF_ARTIFACT_DIR) / "local-shop.png";
+  std::filesystem::create_directories(picture.parent_path());
+  bool pictured = false;
   std::ostringstream out;
   GameHost host(options, out);
   host.Prepare();
 
-  enum class Step { Playing, ShopOpen, Buying, Done } step = Step::Playing;
+  enum class Step { Playing, ShopOpen, EarlyBird, EarlyBirdClosing, Buying, Done } step = Step::Playing;
+  std::string earlyBirdPrice, earlyBirdPrevious;
   std::vector<ShownItem> shown;
   int64_t before = -1, after = -1, serverBefore = -1, server = -1;
   int64_t giveUpAt = 0;
@@ -104,6 +110,28 @@ TEST_F(LocalShopTest, TheShopTheStoryOpensShowsTheOffersAndAPurchaseGrantsTheEne
             items.push_back({screen->LabelText(item + "/Title"), screen->LabelText(item + "/Price")});
           }
           shown = items;
+          pictured = h.SaveFrame(picture);
+          // The early-bird offer first: its own slot, and the large pack's price as the one before.
+          if (!screen->IsActive("IAPCanvas/Panel/EarlyBirdButton") ||
+              !screen->ScreenCenterOf("IAPCanvas/Panel/EarlyBirdButton", at))
+            return;
+          h.input().Tap(at);
+          step = Step::EarlyBird;
+          return;
+        }
+        case Step::EarlyBird:
+          if (h.frame() > giveUpAt) step = Step::Done;
+          if (!screen->IsActive("EarlyBirdCanvas/Panel/Price") || !screen->IsActive("EarlyBirdCanvas/Panel/PrevPrice"))
+            return;
+          earlyBirdPrice = screen->LabelText("EarlyBirdCanvas/Panel/Price");
+          earlyBirdPrevious = screen->LabelText("EarlyBirdCanvas/Panel/PrevPrice");
+          if (!screen->ScreenCenterOf("EarlyBirdCanvas/Panel/CloseButton", at)) return;
+          h.input().Tap(at);
+          step = Step::EarlyBirdClosing;
+          return;
+        case Step::EarlyBirdClosing:
+          if (h.frame() > giveUpAt) step = Step::Done;
+          if (screen->IsActive("EarlyBirdCanvas")) return;
           before = save->currentBonusEnergy();
           // The drain above was the client's alone: the server is compared with itself.
           serverBefore = ServerBonusEnergy(h);
@@ -112,7 +140,6 @@ TEST_F(LocalShopTest, TheShopTheStoryOpensShowsTheOffersAndAPurchaseGrantsTheEne
           h.input().Tap(at);
           step = Step::Buying;
           return;
-        }
         case Step::Buying:
           if (h.frame() > giveUpAt) step = Step::Done;
           if (save->currentBonusEnergy() == before) return;
@@ -133,6 +160,9 @@ TEST_F(LocalShopTest, TheShopTheStoryOpensShowsTheOffersAndAPurchaseGrantsTheEne
   const std::string events = out.str();
   ASSERT_NE(events.find("OUT OF ENERGY\n"), std::string::npos) << events;
   ASSERT_EQ(shown.size(), 3u) << "the shop never showed its prices";
+  EXPECT_TRUE(pictured) << picture;
+  EXPECT_EQ(earlyBirdPrice, "$1.99");
+  EXPECT_EQ(earlyBirdPrevious, "$3.99");
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"100", "$0.99"}, {"300", "$2.49"}, {"500", "$3.99"}};
   for (size_t i = 0; i < expected.size(); ++i) {
