@@ -39,6 +39,15 @@ struct ShownItem {
   std::string price;
 };
 
+// A headless run of the built game in a data folder of its own.
+GameOptions Headless(const std::filesystem::path& dataDir) {
+  GameOptions options;
+  options.headless = true;
+  options.dataDir = dataDir;
+  options.contentDir = LNF_BUILD_DATA_DIR;
+  return options;
+}
+
 class LocalShopTest : public ::testing::Test {
  public:
   LocalShopTest() {
@@ -64,10 +73,7 @@ int64_t ServerBonusEnergy(GameHost& host) {
 
 TEST_F(LocalShopTest, TheShopTheStoryOpensShowsTheOffersAndAPurchaseGrantsTheEnergyOnBothSides) {
   engine::test::TempDir data;
-  GameOptions options;
-  options.headless = true;
-  options.dataDir = data.path();
-  options.contentDir = LNF_BUILD_DATA_DIR;
+  GameOptions options = Headless(data.path());
   // A frame never reached: the pictures' renderer is made, and the shop's picture is kept.
   options.frameShots.push_back({options.maxFrames + 1, data.path() / "never.png"});
   const std::filesystem::path picture = std::filesystem::path(LNF_ARTIFACT_DIR) / "local-shop.png";
@@ -180,10 +186,7 @@ TEST_F(LocalShopTest, TheShopTheStoryOpensShowsTheOffersAndAPurchaseGrantsTheEne
 
 TEST_F(LocalShopTest, AGivenServerKeepsTheShippedReceiptHosts) {
   engine::test::TempDir data;
-  GameOptions options;
-  options.headless = true;
-  options.dataDir = data.path();
-  options.contentDir = LNF_BUILD_DATA_DIR;
+  GameOptions options = Headless(data.path());
   options.serverUrl = "http://127.0.0.1:9";
   std::ostringstream out;
   Lanternfall::Platform::TessaroSettings::Reset();
@@ -239,6 +242,25 @@ TEST(LocalStoreTest, TheStoreSellsTheCatalogueAndTheReceiptClientPointsAtTheLoca
     EXPECT_EQ(settings.developmentHost.value_or(""), store.service().HostUrl("/dev"));
   }
   Lanternfall::Platform::TessaroSettings::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalGameServerShopTest, ADamagedShopBesideTheConfigurationStopsTheStart) {
+  engine::test::TempDir dir;
+  const std::filesystem::path content = std::filesystem::path(LNF_BUILD_DATA_DIR) / "content";
+  std::filesystem::copy_file(content / "GameConfig" / "config_all.json", dir.path() / "config_all.json");
+  std::ofstream(dir.path() / "shop.json") << R"({"offers": [)";
+  try {
+    Lanternfall::App::LocalGameServer server(dir.path() / "server", content / "settings" / "deployment.json",
+                                             dir.path() / "config_all.json");
+    ADD_FAILURE() << "started";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("shop document " + (dir.path() / "shop.json").string()), std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace
