@@ -41,6 +41,7 @@
 #include "foundation/redirect/TargetServerResponseStatus.h"
 #include "foundation/tracking/Track.h"
 #include "server/ConfigDocument.h"
+#include "server/ShopDocument.h"
 #if LNF_SERVER_WITH_GAME
 #include "game/replayactionhandlers/CheatActionHandler.h"
 #endif
@@ -146,6 +147,9 @@ PlayerService::PlayerService(ServerOptions opts)
   } else {
     configs = options.configs ? options.configs : std::make_shared<GameConfigCollection>();
     configVersion = options.configVersion;
+  }
+  if (!options.shopDocument.empty()) {
+    if (auto loaded = ShopDocument::Load(options.shopDocument)) SetShop(ShopDocument::kRevision, std::move(loaded));
   }
 
   // The journal replays batches with these rules: their configurations by

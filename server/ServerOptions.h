@@ -23,6 +23,9 @@ struct ServerOptions {
   std::filesystem::path configDocument;
   std::shared_ptr<Kestrix::BaseGame::GameConfigCollection> configs;
   std::string configVersion = "1";
+  // The shop it sells from (ShopDocument); empty or a file that does not
+  // exist: no shop.
+  std::filesystem::path shopDocument;
   // 0 picks a free port. The server only ever binds 127.0.0.1.
   int port = 0;
   // Unix seconds; the system clock when empty.

@@ -41,6 +41,7 @@ GameHost::~GameHost() {
   if (engine_ && !engine_->isQuitting()) engine_->Quit();
   engine_.reset();
   http_.reset();
+  store_.reset();
   engine::ScreenCapture::SetSource(nullptr);
   renderer_.reset();
   if (server_) server_->Stop();
@@ -57,6 +58,8 @@ void GameHost::Prepare() {
     server_ = std::make_unique<LocalGameServer>(DataFolderSetup::Server(options_.dataDir), settingsFile(),
                                                 configDocument());
     serverUrl_ = server_->RootUrl();
+    // The outside store and receipt service cannot be had here: local play sells through stand-ins.
+    if (std::filesystem::exists(storeCatalogue())) store_ = std::make_unique<LocalStore>(storeCatalogue());
   } else {
     serverUrl_ = options_.serverUrl;
   }
@@ -223,6 +226,7 @@ void GameHost::AfterFrame() {
   // The title an episode's end leads back to ends the run too: the season is
   // over (or the game went home), and there is nothing more to play.
   if (printer_.backAtTitle()) finishing_ = true;
+  if (finishing_ && holdFinish && holdFinish()) return;
   if (finishing_ && (!ActionsPending() || ++drainFrames_ > kDrainFrames)) engine_->Quit();
 }
 

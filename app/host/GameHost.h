@@ -12,6 +12,7 @@
 #include "app/host/GameOptions.h"
 #include "app/host/InputFeed.h"
 #include "app/host/LocalGameServer.h"
+#include "app/host/LocalStore.h"
 
 namespace engine {
 class Engine;
@@ -58,6 +59,10 @@ class GameHost {
   const GameOptions& options() const { return options_; }
   const std::string& serverUrl() const { return serverUrl_; }
   std::filesystem::path settingsFile() const { return options_.contentDir / "content" / "settings" / "deployment.json"; }
+  // The products local play's store sells (LocalStore); none when it is missing.
+  std::filesystem::path storeCatalogue() const {
+    return options_.contentDir / "content" / "settings" / "LocalStore.json";
+  }
   std::filesystem::path configDocument() const {
     return options_.contentDir / "content" / "GameConfig" / "config_all.json";
   }
@@ -71,6 +76,12 @@ class GameHost {
 
   // Writes the picture of the frame just run; false (with the reason on the log) when it cannot.
   bool SaveFrame(const std::filesystem::path& path);
+
+  // Headless: while this answers true the run's end waits, for a caller that
+  // plays on in the shop the run ended at; maxFrames still bounds the run.
+  std::function<bool()> holdFinish;
+  // The game server run in this process; none when another was given.
+  LocalGameServer* localServer() { return server_.get(); }
 
   // Told after the picture of an event has been written (or failed to be).
   std::function<void(ShotEvent, const std::filesystem::path&, bool written)> onEventShot;
@@ -87,6 +98,7 @@ class GameHost {
   EventPrinter printer_;
   std::string serverUrl_;
   std::unique_ptr<LocalGameServer> server_;
+  std::unique_ptr<LocalStore> store_;
   std::shared_ptr<engine::net::CurlHttpClient> http_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::SdlRenderer> renderer_;

@@ -3,6 +3,7 @@
 #include "foundation/base/DeploymentSettings.h"
 #include "server/GameRules.h"
 #include "server/GameServer.h"
+#include "server/ShopDocument.h"
 
 namespace Lanternfall::App {
 
@@ -14,6 +15,7 @@ LocalGameServer::LocalGameServer(const std::filesystem::path& store, const std::
   options.settings = std::make_shared<const Kestrix::BaseGame::DeploymentSettings>(
       Kestrix::BaseGame::DeploymentSettings::LoadFromFile(settingsFile));
   options.configDocument = configDocument;
+  options.shopDocument = configDocument.parent_path() / LnF::Server::ShopDocument::kFileName;
   options.port = 0;
   server_ = std::make_unique<LnF::Server::GameServer>(options);
   server_->Start();

@@ -10,8 +10,8 @@ class GameServer;
 namespace Lanternfall::App {
 
 // The local game server, run in this process on a free loopback port, with
-// its store in the data root's server folder and the content's settings and
-// configuration.
+// its store in the data root's server folder and the content's settings,
+// configuration and shop ("shop.json" beside the configuration document).
 class LocalGameServer {
  public:
   // Throws std::runtime_error when it cannot start.
@@ -22,6 +22,7 @@ class LocalGameServer {
   LocalGameServer& operator=(const LocalGameServer&) = delete;
 
   std::string RootUrl() const;
+  LnF::Server::GameServer& server() { return *server_; }
   void Stop();
 
  private:

@@ -1,6 +1,7 @@
 // lnf-server --port N --data DIR --settings FILE [--config FILE] [--development]
 // Serves the game's protocol on 127.0.0.1 until interrupted. The configuration
-// defaults to the content's index document beside the settings file's folder.
+// defaults to the content's index document beside the settings file's folder;
+// the shop is "shop.json" beside the configuration (none when it is missing).
 // Only --development replays the developer action Cheat.
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "foundation/records/SerializableDataLibrary.h"
 #include "server/GameServer.h"
 #include "server/GameRules.h"
+#include "server/ShopDocument.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     options.configDocument =
         config.empty() ? std::filesystem::path(settings).parent_path().parent_path() / "GameConfig" / "config_all.json"
                        : std::filesystem::path(config);
+    options.shopDocument = options.configDocument.parent_path() / LnF::Server::ShopDocument::kFileName;
     LnF::Server::GameServer server(options);
     server.Start();
     if (development) std::cerr << "lnf-server: development mode: the developer action Cheat is replayed" << std::endl;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "ServerTestSupport.h"
@@ -214,4 +216,24 @@ TEST(ServerExecutableTest, ASecondServerOnTheSameFolderOrPortRefusesToStart) {
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   std::filesystem::remove_all(otherData, ec);
+}
+
+TEST(ServerExecutableTest, ADamagedShopBesideTheConfigurationStopsTheStart) {
+  const std::string settings = std::string(LNF_SOURCE_DIR) + "/content/settings/deployment.json";
+  const auto data = NewDataDir();
+  const auto content = NewDataDir();
+  std::filesystem::copy_file(std::string(LNF_SOURCE_DIR) + "/content/GameConfig/config_all.json",
+                             content / "config_all.json");
+  std::ofstream(content / "shop.json") << R"({"categories": )";
+  Program program({"--port", "0", "--data", data.string(), "--settings", settings, "--config",
+                   (content / "config_all.json").string()},
+                  true);
+  std::string said;
+  EXPECT_EQ(program.Listening(&said), 0);
+  EXPECT_NE(said.find("the shop document " + (content / "shop.json").string() + " does not load"), std::string::npos)
+      << said;
+  EXPECT_NE(program.Wait(), 0);
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  std::filesystem::remove_all(content, ec);
 }

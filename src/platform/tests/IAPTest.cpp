@@ -11,6 +11,7 @@
 
 #include "clientsdk/clients/PlayerMessageActionClient.h"
 #include "engine/json/JsonValue.h"
+#include "engine/tests/HttpTestServer.h"
 #include "engine/tests/TestSupport.h"
 #include "foundation/messages/PlayerMessageCategory.h"
 #include "foundation/messages/PlayerMessageTypes.h"

@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/CurlHttpClient.h"
+#include "engine/tests/HttpTestServer.h"
 #include "engine/tests/TestSupport.h"
 #include "platform/kits/VantServicesKitStandIn.h"
 #include "platform/purchase/GameConstants.h"

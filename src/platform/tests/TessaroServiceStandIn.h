@@ -1,7 +1,7 @@
 #pragma once
-// The receipt-validation service stands in as a loopback server whose three
-// hosts are three path prefixes ("/list", "/geo", "/dev"), so a test sees
-// which host each request went to.
+// The receipt-validation service stands in as local play's loopback service
+// (three hosts as three path prefixes, "/list", "/geo", "/dev", so a test sees
+// which host each request went to), answering what the test sets.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,9 +12,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/CurlHttpClient.h"
-#include "engine/tests/HttpTestServer.h"
 #include "platform/purchase/TessaroHelper.h"
 #include "platform/purchase/TessaroSettings.h"
+#include "server/ReceiptServiceStandIn.h"
 
 namespace Lanternfall::Platform::test {
 
@@ -30,17 +30,13 @@ struct Seen {
 class TessaroServiceStandIn {
  public:
   TessaroServiceStandIn() {
-    server->Get(R"(/(list|geo|dev)/store/v2/packs\.php)", [this](const httplib::Request& req, httplib::Response& res) {
-      Answer(req, res, productList);
-    });
-    server->Post(R"(/(list|geo|dev)/partners/google/)", [this](const httplib::Request& req, httplib::Response& res) {
-      Answer(req, res, receipt);
-    });
+    server.SetProductListHandler([this](const httplib::Request& req) { return Record(req, productList); });
+    server.SetReceiptHandler([this](const httplib::Request& req) { return Record(req, receipt); });
     server.Start();
     TessaroSettings settings;
-    settings.productListHost = server.Url("/list");
-    settings.geoRoutedHost = server.Url("/geo");
-    settings.developmentHost = server.Url("/dev");
+    settings.productListHost = server.HostUrl("/list");
+    settings.geoRoutedHost = server.HostUrl("/geo");
+    settings.developmentHost = server.HostUrl("/dev");
     TessaroSettings::SetCurrent(settings);
     TessaroHelper::SetHttpClient(http);
     TessaroHelper::SetIsDevelopment(false);
@@ -54,11 +50,7 @@ class TessaroServiceStandIn {
     TessaroSettings::Reset();
   }
 
-  struct Answer {
-    int status = 200;
-    std::string body;
-    std::vector<std::pair<std::string, std::string>> headers;
-  };
+  using Answer = LnF::Server::ReceiptServiceStandIn::Reply;
   // Set before a request; read on the server's thread while it runs.
   Answer productList{200, "[]", {}};
   Answer receipt{200, R"({"code_str":"OK"})", {}};
@@ -85,17 +77,13 @@ class TessaroServiceStandIn {
   std::shared_ptr<engine::net::CurlHttpClient> http = std::make_shared<engine::net::CurlHttpClient>();
 
  private:
-  void Answer(const httplib::Request& req, httplib::Response& res, const struct Answer& answer) {
-    {
-      std::lock_guard lock(mutex_);
-      seen_.push_back({req.method, req.path, req.get_header_value("Content-Type"), req.body, req.params});
-    }
-    res.status = answer.status;
-    for (const auto& [name, value] : answer.headers) res.set_header(name, value);
-    res.set_content(answer.body, "text/html");
+  Answer Record(const httplib::Request& req, const Answer& answer) {
+    std::lock_guard lock(mutex_);
+    seen_.push_back({req.method, req.path, req.get_header_value("Content-Type"), req.body, req.params});
+    return answer;
   }
 
-  engine::net::test::LoopbackServer server;
+  LnF::Server::ReceiptServiceStandIn server;
   std::mutex mutex_;
   std::vector<Seen> seen_;
 };
