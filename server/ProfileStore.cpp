@@ -256,13 +256,15 @@ void ProfileStore::Append(const std::shared_ptr<Slot>& slot, std::shared_ptr<Ser
     throw std::runtime_error("a batch is journaled only for the profile in memory");
   const std::string& id = *record->profileId;
   const auto path = JournalPathOf(id);
-  // The header in a write of its own: a crash inside the first entry then
-  // never leaves the journal without one.
-  if (slot->journalBytes == 0)
-    slot->journalBytes = ProfileJournal::Create(path, ProfileJournal::HeaderFrame(slot->generation, journal.rules));
   const std::string frame = ProfileJournal::Frame(entry);
-  ProfileJournal::Append(path, slot->journalBytes, frame);
-  slot->journalBytes += frame.size();
+  if (slot->journalBytes == 0) {
+    // A new journal's header and first batch go to disk with one flush.
+    slot->journalBytes =
+        ProfileJournal::Create(path, ProfileJournal::HeaderFrame(slot->generation, journal.rules), frame);
+  } else {
+    ProfileJournal::Append(path, slot->journalBytes, frame);
+    slot->journalBytes += frame.size();
+  }
   slot->record = std::move(record);
   slot->lastUse = Clock::now();
   if (static_cast<double>(slot->journalBytes) <=
