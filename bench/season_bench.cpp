@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -38,6 +39,8 @@ struct RunFigures {
   int exitCode = 0;
   int64_t frames = 0;
   double wallSeconds = 0;
+  double prepareSeconds = 0;
+  double teardownSeconds = 0;
   std::vector<double> frameMs;
   size_t lines = 0;
 };
@@ -73,10 +76,12 @@ RunFigures PlaySeason(const std::filesystem::path& dataDir, const std::vector<in
   RunFigures figures;
   figures.frameMs.reserve(1 << 16);
   Clock::time_point frameStart{};
-  Lanternfall::App::GameHost host(options, events);
-  host.Prepare();
+  auto host = std::make_unique<Lanternfall::App::GameHost>(options, events);
+  const auto preparing = Clock::now();
+  host->Prepare();
   const auto started = Clock::now();
-  figures.exitCode = host.Run([&](Lanternfall::App::GameHost& h) {
+  figures.prepareSeconds = std::chrono::duration<double>(started - preparing).count();
+  figures.exitCode = host->Run([&](Lanternfall::App::GameHost& h) {
     h.engine().onInput.Add([&] { frameStart = Clock::now(); });
     h.engine().onEndOfFrame.Add([&] {
       figures.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
@@ -84,7 +89,10 @@ RunFigures PlaySeason(const std::filesystem::path& dataDir, const std::vector<in
     return Lanternfall::App::BootGame(h);
   });
   figures.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
-  figures.frames = host.frame();
+  figures.frames = host->frame();
+  const auto tearing = Clock::now();
+  host.reset();
+  figures.teardownSeconds = std::chrono::duration<double>(Clock::now() - tearing).count();
   const std::string printed = events.str();
   for (size_t at = printed.find("LINE "); at != std::string::npos; at = printed.find("LINE ", at + 1))
     if (at == 0 || printed[at - 1] == '\n') ++figures.lines;
@@ -99,6 +107,8 @@ void Report(const char* name, const RunFigures& f) {
               f.wallSeconds > 0 ? simulated / f.wallSeconds : 0.0, Percentile(f.frameMs, 0.5),
               Percentile(f.frameMs, 0.99), f.frameMs.empty() ? 0.0 : *std::max_element(f.frameMs.begin(), f.frameMs.end()),
               std::accumulate(f.frameMs.begin(), f.frameMs.end(), 0.0) / 1000.0);
+  std::printf("%-6s before the run (folders, server) %.3f s, after it (the host's shut-down) %.3f s\n", name,
+              f.prepareSeconds, f.teardownSeconds);
 }
 
 }  // namespace

@@ -149,11 +149,13 @@ ProfileJournal::Contents ProfileJournal::Read(const std::filesystem::path& path)
   return Parse(bytes, path.string());
 }
 
-uint64_t ProfileJournal::Create(const std::filesystem::path& path, std::string_view header) {
+uint64_t ProfileJournal::Create(const std::filesystem::path& path, std::string_view header, std::string_view first) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot create", path, errno);
   std::string bytes(header);
-  bytes.resize(header.size() + kGrowth, '\0');
+  bytes.append(first);
+  const uint64_t used = bytes.size();
+  bytes.resize(used + kGrowth, '\0');
   int code = WriteAt(fd, 0, bytes);
   const char* failed = code ? "cannot write" : nullptr;
   if (!failed && ::fsync(fd) != 0) {
@@ -171,7 +173,7 @@ uint64_t ProfileJournal::Create(const std::filesystem::path& path, std::string_v
     ::fsync(dir);
     ::close(dir);
   }
-  return header.size();
+  return used;
 }
 
 void ProfileJournal::Append(const std::filesystem::path& path, uint64_t offset, std::string_view frame) {

@@ -50,9 +50,11 @@ class ProfileJournal {
   // Splits the file's bytes into frames; the same rules as Read.
   static Contents Parse(std::string_view bytes, const std::string& name);
 
-  // Makes the file anew with the header frame and flushes it and its folder;
-  // answers the header's size. Throws std::runtime_error.
-  static uint64_t Create(const std::filesystem::path& path, std::string_view header);
+  // Makes the file anew with the header frame and the first frame after it,
+  // in one write, and flushes it and its folder; answers their size. A crash
+  // inside that write leaves no whole header or a torn first frame: either
+  // way nothing that was acknowledged. Throws std::runtime_error.
+  static uint64_t Create(const std::filesystem::path& path, std::string_view header, std::string_view first);
   // Writes a frame at offset, the end of the last whole frame, and flushes
   // it. Throws std::runtime_error; the file is then cut back to offset where
   // possible.

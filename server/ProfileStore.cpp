@@ -202,6 +202,8 @@ std::shared_ptr<ServerProfileRecord> ProfileStore::ReadFiles(const std::string& 
     slot->generation = record->journalGeneration;
     slot->journalBytes = journalBytes;
     slot->recordBytes = text.size();
+    slot->recordText.clear();
+    if (::stat(PathOf(profileId).c_str(), &slot->recordFile) == 0) slot->recordText = std::move(text);
   }
   return record;
 }
@@ -215,7 +217,30 @@ std::shared_ptr<ServerProfileRecord> ProfileStore::Load(Slot& slot) {
   return slot.record;
 }
 
+bool ProfileStore::StoredAlready(Slot& slot, ServerProfileRecord& record) const {
+  if (slot.journalBytes != 0 || slot.recordText.empty()) return false;
+  const int64_t before = record.journalGeneration;
+  record.journalGeneration = slot.generation;
+  std::string text;
+  try {
+    text = Serialize(record);
+  } catch (...) {
+    record.journalGeneration = before;
+    throw;
+  }
+  struct stat now {};
+  if (text != slot.recordText || ::stat(PathOf(*record.profileId).c_str(), &now) != 0 ||
+      !engine::File::SameFile(now, slot.recordFile)) {
+    record.journalGeneration = before;
+    return false;
+  }
+  return true;
+}
+
 void ProfileStore::WriteWhole(Slot& slot, ServerProfileRecord& record) {
+  // Most answers change nothing of the player; a write would only cost its
+  // two flushes.
+  if (StoredAlready(slot, record)) return;
   const std::string& id = *record.profileId;
   const int64_t before = record.journalGeneration;
   record.journalGeneration = slot.generation + 1;
@@ -226,6 +251,7 @@ void ProfileStore::WriteWhole(Slot& slot, ServerProfileRecord& record) {
     record.journalGeneration = before;
     throw;
   }
+  slot.recordText.clear();
   if (!engine::File::WriteAllAtomic(PathOf(id), text, &error)) {
     record.journalGeneration = before;
     throw std::runtime_error("cannot write the profile " + id + ": " + error);
@@ -236,6 +262,7 @@ void ProfileStore::WriteWhole(Slot& slot, ServerProfileRecord& record) {
   slot.generation = record.journalGeneration;
   slot.journalBytes = 0;
   slot.recordBytes = text.size();
+  if (::stat(PathOf(id).c_str(), &slot.recordFile) == 0) slot.recordText = std::move(text);
 }
 
 void ProfileStore::Put(const std::shared_ptr<Slot>& slot, std::shared_ptr<ServerProfileRecord> record) {
@@ -256,13 +283,15 @@ void ProfileStore::Append(const std::shared_ptr<Slot>& slot, std::shared_ptr<Ser
     throw std::runtime_error("a batch is journaled only for the profile in memory");
   const std::string& id = *record->profileId;
   const auto path = JournalPathOf(id);
-  // The header in a write of its own: a crash inside the first entry then
-  // never leaves the journal without one.
-  if (slot->journalBytes == 0)
-    slot->journalBytes = ProfileJournal::Create(path, ProfileJournal::HeaderFrame(slot->generation, journal.rules));
   const std::string frame = ProfileJournal::Frame(entry);
-  ProfileJournal::Append(path, slot->journalBytes, frame);
-  slot->journalBytes += frame.size();
+  if (slot->journalBytes == 0) {
+    // A new journal's header and first batch go to disk with one flush.
+    slot->journalBytes =
+        ProfileJournal::Create(path, ProfileJournal::HeaderFrame(slot->generation, journal.rules), frame);
+  } else {
+    ProfileJournal::Append(path, slot->journalBytes, frame);
+    slot->journalBytes += frame.size();
+  }
   slot->record = std::move(record);
   slot->lastUse = Clock::now();
   if (static_cast<double>(slot->journalBytes) <=
@@ -297,6 +326,7 @@ void ProfileStore::Forget(Slot& slot) {
   if (slot.record) --loaded;
   slot.record.reset();
   slot.live.reset();
+  slot.recordText.clear();
 }
 
 void ProfileStore::DropIdle(Clock::duration idle, size_t maxLoaded) {

@@ -10,6 +10,8 @@
 // at a time under that lock, so players never wait for each other. The index
 // (devices, sessions, referral codes) stays in memory; a profile's record and
 // its live session are read in when used and dropped again when idle.
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -47,6 +49,10 @@ class ProfileStore {
     int64_t generation = 0;
     uint64_t journalBytes = 0;
     uint64_t recordBytes = 0;
+    // The record file's text as this store last wrote or read it, and the
+    // file it found there then; empty when unknown.
+    std::string recordText;
+    struct stat recordFile {};
   };
 
   // Runs journaled batches (ServerJournalEntry texts, in order) over a
@@ -94,7 +100,9 @@ class ProfileStore {
   // The record as its files hold it now, apart from the one in memory.
   std::shared_ptr<ServerProfileRecord> ReadStored(const std::string& profileId) const;
   // With the slot's lock held: writes the whole record (atomically, and the
-  // journal goes) and keeps it as the slot's. Throws std::runtime_error when
+  // journal goes) and keeps it as the slot's. A record without journal whose
+  // text is the file's, as this store left the file, is not written again:
+  // nothing of it is missing from the disk. Throws std::runtime_error when
   // the record has no valid id or the file cannot be written; the caller then
   // Forgets the slot, so the next Load reads what the files still hold.
   void Put(const std::shared_ptr<Slot>& slot, std::shared_ptr<ServerProfileRecord> record);
@@ -135,6 +143,9 @@ class ProfileStore {
   std::shared_ptr<ServerProfileRecord> ReadFiles(const std::string& profileId, Slot* slot, bool repair) const;
   // Put without touching the index; the record file's new size.
   void WriteWhole(Slot& slot, ServerProfileRecord& record);
+  // Whether the files hold record already: no journal, the same text, and the
+  // record file still the one the slot last saw.
+  bool StoredAlready(Slot& slot, ServerProfileRecord& record) const;
 
   std::filesystem::path folder;
   mutable std::mutex indexMutex;

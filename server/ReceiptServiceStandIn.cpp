@@ -13,6 +13,8 @@ namespace LnF::Server {
 namespace {
 
 constexpr size_t kMaxBodyBytes = 64 * 1024;
+// A game and a test or two ask it; one worker per connection.
+constexpr size_t kMaxConnections = 16;
 
 std::string Text(const engine::json::JsonValue& object, std::string_view key) {
   const engine::json::JsonValue* value = object.Find(key);
@@ -83,8 +85,10 @@ ReceiptServiceStandIn::Reply ReceiptServiceStandIn::Validate(const httplib::Requ
 
 void ReceiptServiceStandIn::Start() {
   if (server) throw std::logic_error("the receipt service is running already");
-  auto s = std::make_unique<httplib::Server>();
-  s->set_payload_max_length(kMaxBodyBytes);
+  HttpLimits limits;
+  limits.maxBodyBytes = kMaxBodyBytes;
+  limits.maxConnections = kMaxConnections;
+  auto s = std::make_unique<GuardedHttpServer>(limits);
   auto answer = [](const Handler& handler, const httplib::Request& request, httplib::Response& response) {
     Reply reply = handler ? handler(request) : Reply{404, "", {}};
     response.status = reply.status;
@@ -100,7 +104,7 @@ void ReceiptServiceStandIn::Start() {
   });
   port = s->bind_to_any_port("127.0.0.1");
   if (port <= 0) throw std::runtime_error("the receipt service cannot listen on 127.0.0.1");
-  httplib::Server* raw = s.get();
+  GuardedHttpServer* raw = s.get();
   thread = std::thread([raw] { raw->listen_after_bind(); });
   // stop() does nothing before the loop runs.
   for (int i = 0; i < 2000 && !raw->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -110,6 +114,7 @@ void ReceiptServiceStandIn::Start() {
 
 void ReceiptServiceStandIn::Stop() {
   if (!server) return;
+  server->BeginStop();
   server->stop();
   if (thread.joinable()) thread.join();
   server.reset();

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/GuardedHttpServer.h"
+
 namespace LnF::Server {
 
 class ReceiptServiceStandIn {
@@ -62,7 +64,9 @@ class ReceiptServiceStandIn {
   std::map<std::string, std::string> transactions;  // order id -> transaction id
   Handler productListHandler;
   Handler receiptHandler;
-  std::unique_ptr<httplib::Server> server;
+  // The game server's bounded loop: it also lets a kept-alive connection go
+  // at once on Stop, where httplib's own waits out the keep-alive time.
+  std::unique_ptr<GuardedHttpServer> server;
   std::thread thread;
   int port = 0;
 };

@@ -17,6 +17,9 @@ LocalGameServer::LocalGameServer(const std::filesystem::path& store, const std::
   options.configDocument = configDocument;
   options.shopDocument = configDocument.parent_path() / LnF::Server::ShopDocument::kFileName;
   options.port = 0;
+  // One game on loopback opens a few connections; the server makes a worker
+  // per connection it may hold up front, and joins them all when it stops.
+  options.maxConnections = 16;
   server_ = std::make_unique<LnF::Server::GameServer>(options);
   server_->Start();
 }

@@ -166,6 +166,30 @@ TEST(ServerJournalTest, ABatchIsOneEntryAndACrashInsideTheLastOneDropsOnlyThatBa
   EXPECT_EQ(InMemory(f, p.profileId), states[2]);
 }
 
+// A new journal's header and first batch reach the disk in one write. A torn
+// write then must not keep that batch and lose the header: the batch's frame
+// begins inside the first 512-byte sector, with the header, so whatever loses
+// the header loses the frame's start too.
+TEST(ServerJournalTest, ANewJournalsFirstBatchBeginsInTheSectorOfItsHeader) {
+  ServerFixture f;
+  Player p = LoginAs(f, "first-write-device");
+  const std::string loggedIn = InMemory(f, p.profileId);
+  ASSERT_EQ(Earn(f, p, {5, 6}), (std::vector<int32_t>{0, 0}));
+  const std::string afterBatch = InMemory(f, p.profileId);
+  Files files = Snapshot(f);
+  const std::string journal = Written(files.at(JournalName(p.profileId)));
+  const std::vector<size_t> starts = FrameStarts(journal);
+  ASSERT_EQ(starts.size(), 3u);  // the header, the batch, the end
+  EXPECT_LT(starts[1], 512u);
+  EXPECT_EQ(f.StoredText(p.profileId), afterBatch);
+  // The first sector lost, whatever came after it: nothing of the journal.
+  std::string torn = files.at(JournalName(p.profileId));
+  torn.replace(0, 512, 512, '\0');
+  files[JournalName(p.profileId)] = torn;
+  RestartAfterCrash(f, files);
+  EXPECT_EQ(f.StoredText(p.profileId), loggedIn);
+}
+
 TEST(ServerJournalTest, ADamagedJournalIsRefusedAndLeftAsItIs) {
   ServerFixture f;
   Player p = LoginAs(f, "damaged-device");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -130,5 +131,23 @@ TEST(ReceiptServiceStopTest, StopsTwiceAndRefusesAfterwards) {
   service.Stop();
   httplib::Client client("127.0.0.1", port);
   client.set_connection_timeout(1);
+  EXPECT_FALSE(client.Get("/list/store/v2/packs.php"));
+}
+
+TEST(ReceiptServiceStopTest, AConnectionKeptAliveDoesNotHoldUpTheStop) {
+  // The game's HTTP client keeps its connection open after an answer; the
+  // game's shut-down must not wait out the keep-alive time (5 s) for it.
+  ReceiptServiceStandIn service({"a"});
+  service.Start();
+  httplib::Client client("127.0.0.1", service.Port());
+  client.set_keep_alive(true);
+  for (int i = 0; i < 2; ++i) {
+    auto result = client.Get("/list/store/v2/packs.php");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  service.Stop();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
   EXPECT_FALSE(client.Get("/list/store/v2/packs.php"));
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "ServerTestSupport.h"
@@ -101,6 +102,62 @@ TEST(ServerStoreTest, ABatchThatCannotBeStoredIsRefusedAndAppliedOnResend) {
   // No temporary file is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(f.dataDir / "profiles"))
     EXPECT_TRUE(entry.path().extension() == ".json" || entry.path().extension() == ".journal") << entry.path();
+}
+
+// A whole-record write whose text the file holds already, as the store left
+// it, is left out; any other change, or a file replaced behind the store's
+// back, is written.
+TEST(ServerStoreTest, ARecordTheFileHoldsAlreadyIsNotWrittenAgain) {
+  ServerFixture f;
+  Login login = f.Client().LoginAs("unchanged-device");
+  ASSERT_NE(login.login, nullptr);
+  const std::string id = *login.login->ProfileId;
+  auto& store = f.server->Service().Store();
+  const auto file = store.PathOf(id);
+  // A second name for the file as it is: a write renames a new file over the
+  // first name, and the kept one still names the old file.
+  const std::filesystem::path kept = file.string() + ".kept";
+  auto keep = [&] {
+    std::filesystem::remove(kept);
+    std::filesystem::create_hard_link(file, kept);
+  };
+  auto written = [&] { return !std::filesystem::equivalent(file, kept); };
+  auto put = [&](const std::function<void(LnF::Server::ServerProfileRecord&)>& change) {
+    auto slot = store.SlotOfProfile(id);
+    std::lock_guard lock(slot->mutex);
+    auto record = LnF::Server::ProfileStore::Clone(*store.Load(*slot));
+    change(*record);
+    store.Put(slot, record);
+  };
+  const std::string text = ReadText(file);
+
+  keep();
+  put([](auto&) {});
+  EXPECT_FALSE(written()) << "unchanged";
+  EXPECT_EQ(ReadText(file), text);
+
+  put([](auto& record) { record.profileName = std::string("Wren"); });
+  EXPECT_TRUE(written()) << "changed";
+  EXPECT_EQ(*store.ReadStored(id)->profileName, "Wren");
+
+  // The old text put back behind the store's back: the file is not the one
+  // it left, so its own text is written again.
+  Write(file, text);
+  keep();
+  put([](auto&) {});
+  EXPECT_TRUE(written()) << "replaced behind its back";
+  EXPECT_EQ(*store.ReadStored(id)->profileName, "Wren");
+
+  // And a record read back from the files after it left memory.
+  {
+    auto slot = store.SlotOfProfile(id);
+    std::lock_guard lock(slot->mutex);
+    store.Forget(*slot);
+  }
+  keep();
+  put([](auto&) {});
+  EXPECT_FALSE(written()) << "read back, unchanged";
+  std::filesystem::remove(kept);
 }
 
 TEST(ServerStoreTest, TemporariesOfInterruptedWritesGoAtStartUp) {

@@ -1,12 +1,38 @@
 #include "engine/gfx/Texture.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace engine {
 
+namespace {
+
+constexpr uintptr_t kHugePage = 2u << 20;
+
+// A screen-sized picture spans a couple of thousand 4 KB pages, and the first
+// touch of each one is a fault of its own: that cost as much as decoding the
+// picture. Where the kernel offers huge pages on request, the whole 2 MB
+// stretches inside the buffer are asked for as such, before anything touches
+// them. Only a hint: the pixels are the same either way.
+void PreferHugePages(void* data, size_t bytes) {
+  if (bytes < 2 * kHugePage) return;
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 Texture::Texture(int width, int height, std::string name)
-    : m_name(std::move(name)),
-      m_width(width > 0 ? width : 0),
-      m_height(height > 0 ? height : 0),
-      m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) {}
+    : m_name(std::move(name)), m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0) {
+  const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+  m_pixels.reserve(count);
+  PreferHugePages(m_pixels.data(), count * sizeof(Color32));
+  m_pixels.resize(count);
+}
 
 Color32 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {};

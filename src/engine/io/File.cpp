@@ -132,4 +132,9 @@ bool File::Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, ec);
 }
 
+bool File::SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 }  // namespace engine

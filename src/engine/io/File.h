@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ class File {
   static bool WriteAllAtomic(const std::filesystem::path& path, std::string_view data,
                              std::string* error = nullptr);
   static bool Exists(const std::filesystem::path& path);
+  // Whether two stats are of the same file unchanged between them (device,
+  // inode, size and change time): a writer's way to tell that a file is still
+  // the one it left there.
+  static bool SameFile(const struct stat& a, const struct stat& b);
   // Removes, from the folder itself (not below it), the temporaries that
   // atomic writes of processes no longer running left behind when they were
   // interrupted; this process's own are kept. Answers how many went.

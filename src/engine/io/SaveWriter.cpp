@@ -8,15 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
-}  // namespace
-
 SaveWriter& SaveWriter::Shared() {
   // Never destroyed: savers held by other long-lived objects flush through it
   // while the process ends, in whatever order those objects go. What waits is
@@ -76,7 +67,7 @@ void SaveWriter::WriteNow(const std::filesystem::path& file, const Waiting& wait
   struct stat now {};
   auto last = written_.find(file);
   if (last != written_.end() && last->second.text == text && ::stat(file.c_str(), &now) == 0 &&
-      SameFile(now, last->second.file))
+      File::SameFile(now, last->second.file))
     return;
   std::string error;
   // Beside the old file, then renamed over it: a crash leaves the old save or the new one.

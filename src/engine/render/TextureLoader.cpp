@@ -53,6 +53,12 @@ void PngWarning(png_structp, png_const_charp) {}
 bool ReadPng(png_structp png, png_infop info, PngRead& read) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &read, PngReadBytes);
+  // The chunks' CRCs cover the compressed pixels already; the zlib stream's
+  // own checksum over the inflated ones (8 MB for a screen-sized picture)
+  // was a fifth of the decode.
+#ifdef PNG_IGNORE_ADLER32
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, colour = 0, interlace = 0;

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -147,6 +148,35 @@ TEST(PngDecodeTest, EveryKindOfPngGivesThePixelsOfTheSurfacePath) {
   }
 }
 
+// Pictures of several MB take their pixel memory in huge pages where the
+// kernel offers them; what they hold must not change with it.
+TEST(PngDecodeTest, ScreenSizedPicturesGiveThePixelsOfTheSurfacePath) {
+  const struct {
+    PngKind kind;
+    int w, h;
+  } cases[] = {
+      {{"rgba 8, 1920x1080", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false}, 1920, 1080},
+      {{"rgb 8 interlaced, 2049x1031", PNG_COLOR_TYPE_RGB, 8, true, false}, 2049, 1031},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> bytes = WritePng(c.kind, c.w, c.h);
+    ASSERT_FALSE(bytes.empty()) << c.kind.name;
+    int w = 0, h = 0;
+    const std::vector<Color32> expected = ThroughSdl(bytes, w, h);
+    ASSERT_EQ(expected.size(), static_cast<size_t>(c.w) * c.h) << c.kind.name << ": " << IMG_GetError();
+    std::string error;
+    auto texture = TextureLoader::TryDecode(bytes, c.kind.name, error);
+    ASSERT_TRUE(texture) << c.kind.name << ": " << error;
+    ASSERT_EQ(texture->width(), c.w);
+    ASSERT_EQ(texture->height(), c.h);
+    EXPECT_TRUE(texture->pixels() == expected) << c.kind.name;
+  }
+  // A new texture of that size is transparent black throughout.
+  Texture blank(1920, 1080);
+  ASSERT_EQ(blank.pixels().size(), 1920u * 1080u);
+  EXPECT_TRUE(std::all_of(blank.pixels().begin(), blank.pixels().end(), [](Color32 p) { return p == Color32{}; }));
+}
+
 // The surface path drew this kind all white; the levels are scaled to 8 bits
 // and the level named in tRNS is see-through.
 TEST(PngDecodeTest, LowBitGreyWithATransparentLevelKeepsItsLevels) {
@@ -172,6 +202,13 @@ TEST(PngDecodeTest, ADamagedPngIsAnErrorAndNoTexture) {
   std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
   std::vector<uint8_t> badCrc = good;
   badCrc[29] ^= 0x5A;  // the IHDR chunk's checksum
+  // A byte of the compressed pixels flipped: the zlib stream's own checksum is
+  // not checked (it adds nothing to the chunk's), so the chunk's must catch it.
+  std::vector<uint8_t> badPixels = good;
+  const uint8_t idat[] = {'I', 'D', 'A', 'T'};
+  auto at = std::search(badPixels.begin(), badPixels.end(), std::begin(idat), std::end(idat));
+  ASSERT_NE(at, badPixels.end());
+  at[10] ^= 0x01;
   std::vector<uint8_t> signatureOnly(good.begin(), good.begin() + 8);
   std::vector<uint8_t> hugeHeader = good;
   // IHDR width of 2^31 - 1 (and its checksum left wrong as well)
@@ -180,7 +217,8 @@ TEST(PngDecodeTest, ADamagedPngIsAnErrorAndNoTexture) {
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
-  } cases[] = {{"cut in half", cut}, {"bad header checksum", badCrc}, {"signature only", signatureOnly},
+  } cases[] = {{"cut in half", cut}, {"bad header checksum", badCrc}, {"a pixel byte flipped", badPixels},
+               {"signature only", signatureOnly},
                {"absurd width", hugeHeader}};
   for (const auto& c : cases) {
     std::string error;
