@@ -50,6 +50,9 @@ std::string MirrorComparison::RecordLine(const Kestrix::BaseGame::SerializableDa
 }
 
 std::filesystem::path MirrorComparison::FindSaveFolder(const std::filesystem::path& dataDir) {
+  // A game in this process may not have written its first save yet: the folder
+  // comes with it.
+  LnF::Game::LocalPlayerDataSaver::Flush();
   std::error_code ec;
   const auto serverStore = dataDir / "server";
   for (auto it = std::filesystem::recursive_directory_iterator(dataDir, ec);
