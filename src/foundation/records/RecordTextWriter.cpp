@@ -23,7 +23,7 @@ std::string RecordTextWriter::Write(const GameDataClassHierarchy* declared, cons
   return std::move(text_);
 }
 
-void RecordTextWriter::Flush(size_t n) {
+void RecordTextWriter::Flush() {
   // Large texts grow fourfold at a time: far fewer pages copied than with
   // doubling.
   const size_t used = static_cast<size_t>(at_ - buffer_);
@@ -31,9 +31,8 @@ void RecordTextWriter::Flush(size_t n) {
   text_.append(buffer_, used);
   flushed_ += used;
   at_ = buffer_;
-  // Only a string can ask for more than the buffer holds; it is written
-  // straight into text_ (see WriteString).
-  (void)n;
+  // Nothing asks Room for more than the buffer holds: longer strings and
+  // bytes go straight into text_ (WriteString, PutLong).
 }
 
 void RecordTextWriter::Close(size_t open, char first, char last) {
@@ -53,7 +52,12 @@ void RecordTextWriter::Close(size_t open, char first, char last) {
 
 void RecordTextWriter::WriteRecord(const GameDataClassHierarchy* declared, const SerializableDataBase& record) {
   if (++depth_ > SerializableDataLibrary::MaxRecordDepth) throw SerializableDataException(kTooDeep);
-  const GameDataClassHierarchy* runtime = library_.GetDataClassHierarchyByType(typeid(record));
+  // Most records are of the class their place declares: no lookup then.
+  const std::type_info& type = typeid(record);
+  const GameDataClassHierarchy* runtime =
+      declared && declared->IsRecord && type.name() == declared->WriteTable->TypeName()
+          ? declared
+          : library_.GetDataClassHierarchyByType(type);
   if (runtime && !runtime->IsRecord) runtime = nullptr;
   const GameDataClassHierarchy* used = declared;
   bool named = false;
@@ -156,11 +160,17 @@ void RecordTextWriter::WriteValue(const Member& member, const SerializableDataVa
   Put("null");
 }
 
+void RecordTextWriter::PutLong(std::string_view text) {
+  Flush();
+  text_.append(text);
+  flushed_ = text_.size();
+}
+
 void RecordTextWriter::WriteString(std::string_view text) {
   const size_t room = engine::json::EscapedRoom(text.size()) + 2;
   if (room > kBuffer) {
     // Longer than the buffer: straight into the text.
-    Flush(room);
+    Flush();
     text_ += '"';
     engine::json::AppendEscaped(text_, text);
     text_ += '"';

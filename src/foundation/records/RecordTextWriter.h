@@ -40,15 +40,18 @@ class [[gnu::visibility("hidden")]] RecordTextWriter {
 
   // Room for n more bytes at at_.
   [[gnu::always_inline]] void Room(size_t n) {
-    if (static_cast<size_t>(end_ - at_) < n) Flush(n);
+    if (static_cast<size_t>(end_ - at_) < n) Flush();
   }
-  void Flush(size_t n);
+  void Flush();
   [[gnu::always_inline]] void Put(char c) { *at_++ = c; }
   [[gnu::always_inline]] void Put(std::string_view text) {
+    if (text.size() > kBuffer / 2) return PutLong(text);
     Room(text.size());
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
+  // Bytes that may not fit the buffer, straight into the text.
+  void PutLong(std::string_view text);
   size_t Place() const { return flushed_ + static_cast<size_t>(at_ - buffer_); }
 
   static constexpr size_t kBuffer = 16384;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/json/JsonTextWriter.h"
+#include "foundation/records/RecordReadTable.h"
 #include "foundation/world/GameDataClassHierarchy.h"
 
 namespace Kestrix::BaseGame {
@@ -19,9 +20,7 @@ bool IsWritten(const GameDataClassField& field, int32_t version) {
 
 RecordWriteTable::RecordWriteTable(const GameDataClassHierarchy& entry, std::vector<const GameDataClassHierarchy*> bases,
                                    const GameDataClassHierarchy* objectEntry)
-    : entry_(entry), bases_(std::move(bases)), objectEntry_(objectEntry) {
-  using Kind = SerializableDataElementKind;
-  using Method = SerializableDataFieldAttribute::SerializeMethod;
+    : entry_(entry), bases_(std::move(bases)), objectEntry_(objectEntry), typeName_(entry.ClassType.name()) {
   const int32_t version = entry.NowVersion();
   heads_ = ",\"s_t\":\"";
   engine::json::AppendEscaped(heads_, entry.ClassName);
@@ -34,8 +33,12 @@ RecordWriteTable::RecordWriteTable(const GameDataClassHierarchy& entry, std::vec
     if (IsWritten(field, version) && field.EscapedKey.size() + 4 > sizeof(Member::key))
       longKeys_ += ",\"" + field.EscapedKey + "\":";
   size_t longAt = 0;
+  uint32_t place = 0;
   for (const auto& [key, field] : entry.ClassFields) {
-    if (!IsWritten(field, version)) continue;
+    if (!IsWritten(field, version)) {
+      ++place;
+      continue;
+    }
     Member m;
     const size_t length = field.EscapedKey.size() + 4;
     if (length <= sizeof(m.key)) {
@@ -51,15 +54,13 @@ RecordWriteTable::RecordWriteTable(const GameDataClassHierarchy& entry, std::vec
     }
     m.kind = field.ElementKind;
     m.shape = field.CollectionType;
-    if (m.kind == Kind::Enum) {
-      Method method = field.DataFieldAttribute->EnumSerializeMethod();
-      bool flags = field.EnumInfo && field.EnumInfo->IsFlags();
-      m.integerRule = method == Method::AsInt || (method == Method::Auto && flags);
-    }
+    // As the reader reads it.
+    m.integerRule = (*entry.ReadTable)[place].integerRule;
     m.element = field.ElementHierarchy;
     m.enumInfo = field.EnumInfo;
     m.access = field.Accessor.get();
     members_.push_back(m);
+    ++place;
   }
 }
 

@@ -47,6 +47,8 @@ class RecordWriteTable {
   std::string_view Head() const { return std::string_view(heads_).substr(namedLength_); }
   // ,"s_t":"Name" and then Head().
   std::string_view NamedHead() const { return heads_; }
+  // The address of the class's type name (as std::type_info::name gives it).
+  const char* TypeName() const { return typeName_; }
   // As GameDataClassHierarchy::DerivesFrom, by the entries' addresses.
   bool DerivesFrom(const GameDataClassHierarchy& base) const;
 
@@ -57,6 +59,7 @@ class RecordWriteTable {
   const GameDataClassHierarchy& entry_;
   std::vector<const GameDataClassHierarchy*> bases_;
   const GameDataClassHierarchy* objectEntry_;
+  const char* typeName_;
   std::vector<Member> members_;
   std::string heads_;
   size_t namedLength_ = 0;

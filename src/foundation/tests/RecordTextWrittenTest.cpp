@@ -136,4 +136,60 @@ TEST_F(RecordTextWrittenTest, EscapesAtEveryPlaceOfALongText) {
             std::string::npos);
 }
 
+TEST_F(RecordTextWrittenTest, TextsLongerThanTheWritersBufferAreWrittenWhole) {
+  // Lists and a string far longer than the writer keeps at once, so that
+  // containers open in text already moved out and a string is written apart.
+  auto e = std::make_shared<rt::Everything>();
+  std::string line = std::string(99, 'x') + "\n";
+  std::string longText, longWritten;
+  for (int i = 0; i < 400; ++i) {
+    longText += line;
+    longWritten += std::string(99, 'x') + "\\n";
+  }
+  e->s = longText;
+  e->as.emplace();
+  std::string strings = "\"as\":[";
+  for (int i = 0; i < 5000; ++i) {
+    e->as->push_back(std::string("a\"b"));
+    strings += std::string(i ? "," : "") + "\"a\\\"b\"";
+  }
+  strings += "],";
+  e->asmall.emplace();
+  std::string smalls = "\"asmall\":[";
+  for (int i = 0; i < 3000; ++i) {
+    auto small = std::make_shared<rt::Small>();
+    small->n = i;
+    e->asmall->push_back(small);
+    smalls += std::string(i ? "," : "") + "{\"n\":" + std::to_string(i) + ",\"next\":null}";
+  }
+  smalls += "]}";
+  const std::string text = Written(model, *e, false, false);
+  ASSERT_GT(text.size(), 100000u);
+  EXPECT_EQ(text.substr(0, 7), "{\"i\":0,");
+  EXPECT_EQ(text.back(), '}');
+  EXPECT_NE(text.find("\"s\":\"" + longWritten + "\","), std::string::npos);
+  EXPECT_NE(text.find(strings), std::string::npos);
+  // The last member written, so the record's end follows.
+  EXPECT_NE(text.find(smalls), std::string::npos);
+  // Long texts of UTF-8 sequences, which the writer takes in pieces: a
+  // piece never ends inside a sequence.
+  std::string unit = "a\xF0\x9F\x98\x80\xE2\x80\xA8\xC3\xA9", unitWritten = "a\xF0\x9F\x98\x80\\u2028\xC3\xA9";
+  for (size_t shift = 0; shift < 10; ++shift) {
+    auto u = std::make_shared<rt::Everything>();
+    std::string raw(shift, 'z'), written(shift, 'z');
+    for (int i = 0; i < 1500; ++i) {
+      raw += unit;
+      written += unitWritten;
+    }
+    u->s = raw;
+    EXPECT_NE(Written(model, *u, false, false).find("\"s\":\"" + written + "\","), std::string::npos) << shift;
+  }
+  // And it reads back as the record written.
+  auto back = model.SerializeFromJsonString<rt::Everything>(text);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->s, e->s);
+  EXPECT_EQ(back->as->size(), 5000u);
+  EXPECT_EQ(back->asmall->back()->n, 2999);
+}
+
 }  // namespace
