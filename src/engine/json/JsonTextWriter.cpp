@@ -47,33 +47,21 @@ struct PlainTable {
 };
 constexpr PlainTable kPlain;
 
-// Whether eight bytes are all plain: none below 0x20, none '"' or '\\', none
-// from 0x80 (a zero-byte test per condition, exact for "any").
-bool PlainWord(const unsigned char* p) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  uint64_t quote = w ^ (kOnes * '"');
-  uint64_t backslash = w ^ (kOnes * '\\');
-  uint64_t found = ((w - kOnes * 0x20) & ~w) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w;
-  return (found & kHighs) == 0;
-}
-
-// How many of the sixteen bytes at p, from the first, are plain.
-size_t PlainRun16(const unsigned char* p) {
+// Where the first byte of the sixteen at p that is not plain lies (16 when
+// all are). Bytes from 0x80 count as not plain: UTF-8 is checked apart.
+unsigned StopsIn16(const unsigned char* p) {
 #ifdef __SSE2__
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i control = _mm_set1_epi8(0x1F);
   __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
   stops = _mm_or_si128(stops, _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
   // Bytes from 0x80 have their top bit set: movemask takes them too.
-  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops)) | static_cast<unsigned>(_mm_movemask_epi8(v));
-  return mask ? static_cast<size_t>(__builtin_ctz(mask)) : 16;
+  return static_cast<unsigned>(_mm_movemask_epi8(stops)) | static_cast<unsigned>(_mm_movemask_epi8(v));
 #else
-  size_t n = 0;
-  while (n < 16 && kPlain.plain[p[n]]) ++n;
-  return n;
+  unsigned mask = 0;
+  for (unsigned i = 0; i < 16; ++i)
+    if (!kPlain.plain[p[i]]) mask |= 1u << i;
+  return mask;
 #endif
 }
 
@@ -97,13 +85,59 @@ size_t SequenceLength(const unsigned char* p, size_t left) {
   return n;
 }
 
-void AppendUnicodeEscape(std::string& out, unsigned cp) {
+char* WriteUnicodeEscape(char* out, unsigned cp) {
   static const char kHex[] = "0123456789abcdef";
-  out += "\\u";
-  out.push_back(kHex[(cp >> 12) & 15]);
-  out.push_back(kHex[(cp >> 8) & 15]);
-  out.push_back(kHex[(cp >> 4) & 15]);
-  out.push_back(kHex[cp & 15]);
+  out[0] = '\\';
+  out[1] = 'u';
+  out[2] = kHex[(cp >> 12) & 15];
+  out[3] = kHex[(cp >> 8) & 15];
+  out[4] = kHex[(cp >> 4) & 15];
+  out[5] = kHex[cp & 15];
+  return out + 6;
+}
+
+char* WriteTwo(char* out, char a, char b) {
+  out[0] = a;
+  out[1] = b;
+  return out + 2;
+}
+
+// One byte or sequence at p that is not plain ASCII; returns the bytes taken.
+size_t WriteSpecial(char*& out, const unsigned char* p, size_t left) {
+  unsigned char c = p[0];
+  switch (c) {
+    case '"': out = WriteTwo(out, '\\', '"'); return 1;
+    case '\\': out = WriteTwo(out, '\\', '\\'); return 1;
+    case '\b': out = WriteTwo(out, '\\', 'b'); return 1;
+    case '\f': out = WriteTwo(out, '\\', 'f'); return 1;
+    case '\n': out = WriteTwo(out, '\\', 'n'); return 1;
+    case '\r': out = WriteTwo(out, '\\', 'r'); return 1;
+    case '\t': out = WriteTwo(out, '\\', 't'); return 1;
+    default: break;
+  }
+  if (c < 0x20) {
+    out = WriteUnicodeEscape(out, c);
+    return 1;
+  }
+  if (c < 0x80) {  // plain
+    *out++ = static_cast<char>(c);
+    return 1;
+  }
+  size_t n = SequenceLength(p, left);
+  if (n == 2 && c == 0xC2 && p[1] == 0x85) {
+    out = WriteUnicodeEscape(out, 0x85);
+  } else if (n == 3 && c == 0xE2 && p[1] == 0x80 && (p[2] == 0xA8 || p[2] == 0xA9)) {
+    out = WriteUnicodeEscape(out, p[2] == 0xA8 ? 0x2028 : 0x2029);
+  } else if (n == 0) {
+    // Bytes that are not UTF-8 become U+FFFD, so the text always reads back.
+    std::memcpy(out, "\xEF\xBF\xBD", 3);
+    out += 3;
+    return 1;
+  } else {
+    std::memcpy(out, p, n);
+    out += n;
+  }
+  return n;
 }
 
 }  // namespace
@@ -118,68 +152,120 @@ std::string FormatDouble(double value) {
   return std::string(buf, DoubleText(buf, value));
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+char* WriteEscaped(char* out, std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t size = text.size();
-  size_t i = 0;
-  while (i < size) {
-    // A run of bytes that go as they are: printable ASCII and well-formed
-    // UTF-8 other than the three line-break characters that are escaped.
-    size_t start = i;
-    while (i < size) {
-      if (i + 16 <= size) {
-        size_t plain = PlainRun16(p + i);
-        i += plain;
-        if (plain == 16) continue;
-      }
-      if (i + 8 <= size && PlainWord(p + i)) {
-        i += 8;
-        continue;
-      }
-      unsigned char c = p[i];
-      if (kPlain.plain[c]) {
-        ++i;
-        continue;
-      }
-      if (c < 0x80) break;
-      size_t n = SequenceLength(p + i, size - i);
-      if (n == 0 || (n == 2 && c == 0xC2 && p[i + 1] == 0x85) ||
-          (n == 3 && c == 0xE2 && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9)))
-        break;
-      i += n;
+  const unsigned char* const end = p + text.size();
+  // Sixteen bytes at a time, stored whole (the room allows it) and kept up to
+  // the first that is not plain; the last few through a padded copy.
+  while (p < end) {
+    unsigned stops;
+    if (end - p >= 16) {
+      std::memcpy(out, p, 16);
+      stops = StopsIn16(p);
+    } else {
+      alignas(16) unsigned char last[16] = {};
+      const size_t left = static_cast<size_t>(end - p);
+      std::memcpy(last, p, left);
+      std::memcpy(out, last, 16);
+      stops = StopsIn16(last) | (0xFFFFu << left);
     }
-    if (i > start) out.append(text.data() + start, i - start);
-    if (i >= size) break;
-
-    unsigned char c = p[i];
-    switch (c) {
-      case '"': out += "\\\""; ++i; continue;
-      case '\\': out += "\\\\"; ++i; continue;
-      case '\b': out += "\\b"; ++i; continue;
-      case '\f': out += "\\f"; ++i; continue;
-      case '\n': out += "\\n"; ++i; continue;
-      case '\r': out += "\\r"; ++i; continue;
-      case '\t': out += "\\t"; ++i; continue;
-      default: break;
-    }
-    if (c < 0x20) {
-      AppendUnicodeEscape(out, c);
-      ++i;
+    if ((stops & 0xFFFF) == 0) {
+      p += 16;
+      out += 16;
       continue;
     }
-    size_t n = SequenceLength(p + i, size - i);
-    if (n == 2) {  // U+0085
-      AppendUnicodeEscape(out, 0x85);
-      i += 2;
-    } else if (n == 3) {  // U+2028 or U+2029
-      AppendUnicodeEscape(out, p[i + 2] == 0xA8 ? 0x2028 : 0x2029);
-      i += 3;
-    } else {
-      // Bytes that are not UTF-8 become U+FFFD, so the text always reads back.
-      out += "\xEF\xBF\xBD";
-      ++i;
+    const unsigned plain = static_cast<unsigned>(__builtin_ctz(stops));
+    p += plain;
+    out += plain;
+    if (p >= end) break;
+    p += WriteSpecial(out, p, static_cast<size_t>(end - p));
+  }
+  return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  // In pieces through a buffer of the room the longest escape needs.
+  constexpr size_t kPiece = 1024;
+  char buffer[EscapedRoom(kPiece + 4)];
+  while (!text.empty()) {
+    size_t n = std::min(text.size(), kPiece);
+    // Never cut a UTF-8 sequence: back up over continuation bytes (at most 3).
+    if (n < text.size()) {
+      size_t cut = n;
+      while (cut > n - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80) n = cut;
+    }
+    out.append(buffer, WriteEscaped(buffer, text.substr(0, n)));
+    text.remove_prefix(n);
+  }
+}
+
+char* WriteFloatValue(char* out, float value) {
+  static_assert(kNumberValueRoom >= kNumberRoom + 2);
+  if (std::isfinite(value)) return out + FloatText(out, value);
+  *out = '"';
+  out += 1 + FloatText(out + 1, value);
+  *out = '"';
+  return out + 1;
+}
+
+char* WriteDoubleValue(char* out, double value) {
+  if (std::isfinite(value)) return out + DoubleText(out, value);
+  *out = '"';
+  out += 1 + DoubleText(out + 1, value);
+  *out = '"';
+  return out + 1;
+}
+
+std::string IndentedText(std::string_view compact) {
+  std::string out;
+  out.reserve(compact.size() * 2);
+  size_t depth = 0;
+  auto newLine = [&] {
+    out.push_back('\n');
+    out.append(depth * 2, ' ');
+  };
+  for (size_t i = 0; i < compact.size(); ++i) {
+    char c = compact[i];
+    switch (c) {
+      case '"': {
+        // A string whole, escapes included.
+        size_t j = i + 1;
+        while (j < compact.size() && compact[j] != '"') j += compact[j] == '\\' ? 2 : 1;
+        j = std::min(j, compact.size() - 1);
+        out.append(compact.substr(i, j - i + 1));
+        i = j;
+        break;
+      }
+      case '{':
+      case '[':
+        out.push_back(c);
+        if (i + 1 < compact.size() && (compact[i + 1] == '}' || compact[i + 1] == ']')) {
+          out.push_back(compact[++i]);
+          break;
+        }
+        ++depth;
+        newLine();
+        break;
+      case '}':
+      case ']':
+        if (depth > 0) --depth;
+        newLine();
+        out.push_back(c);
+        break;
+      case ',':
+        out.push_back(c);
+        newLine();
+        break;
+      case ':':
+        out += ": ";
+        break;
+      default:
+        out.push_back(c);
+        break;
     }
   }
+  return out;
 }
 
 JsonTextWriter::JsonTextWriter(bool indented) : indented_(indented) {}

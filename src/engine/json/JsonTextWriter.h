@@ -56,4 +56,17 @@ std::string FormatFloat(float value);
 std::string FormatDouble(double value);
 void AppendEscaped(std::string& out, std::string_view text);
 
+// The same for writers that keep their own buffer: each writes at out, which
+// must have the room given, and returns the end of what it wrote.
+// A string's content, escaped (no quotes).
+constexpr size_t EscapedRoom(size_t size) { return 6 * size + 16; }
+char* WriteEscaped(char* out, std::string_view text);
+// A number as a value: its text, or the quoted "NaN", "Infinity", "-Infinity".
+constexpr size_t kNumberValueRoom = 48;
+char* WriteFloatValue(char* out, float value);
+char* WriteDoubleValue(char* out, double value);
+
+// Compact JSON text laid out as the indented writer lays it out.
+std::string IndentedText(std::string_view compact);
+
 }  // namespace engine::json

@@ -9,8 +9,8 @@
 #include "engine/json/JsonScan.h"
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/JsonTokenReader.h"
-#include "foundation/records/RecordEntryCache.h"
 #include "foundation/records/RecordFastTextReader.h"
+#include "foundation/records/RecordTextWriter.h"
 #include "foundation/records/SerializableDataLibrary.h"
 #include "foundation/records/SerializableDataMemberTraits.h"
 
@@ -44,108 +44,6 @@ bool UsesIntegerRule(const GameDataClassField& field) {
 bool NoneAllowed(Kind kind) { return kind == Kind::String || kind == Kind::Object || kind == Kind::Record; }
 
 const std::string& ElementKindName(const GameDataClassField& field) { return field.ElementHierarchy->ClassName; }
-
-class RecordTextWriter {
- public:
-  RecordTextWriter(const SerializableDataLibrary& library, bool pretty) : entries_(library), writer_(pretty) {}
-
-  void WriteRecord(const GameDataClassHierarchy* declared, const SerializableDataBase& record) {
-    if (++depth_ > SerializableDataLibrary::MaxRecordDepth) throw SerializableDataException(kTooDeep);
-    writer_.StartObject();
-    const GameDataClassHierarchy* runtime = entries_.Find(typeid(record));
-    if (runtime && !runtime->IsRecord) runtime = nullptr;
-    const GameDataClassHierarchy* used = declared;
-    if (runtime) {
-      if (!declared || runtime->DerivesFrom(*declared)) {
-        writer_.EscapedPropertyName(SerializableDataLibrary::JsonReservedClassTypeKey);  // plain text
-        writer_.String(runtime->ClassName);
-        used = runtime;
-      }
-    } else if (!declared) {
-      writer_.EndObject();
-      --depth_;
-      return;
-    }
-    int32_t version = used->NowVersion();
-    if (version != 1) {
-      writer_.EscapedPropertyName(SerializableDataLibrary::JsonReservedVersionKey);  // plain text
-      writer_.Integer(version);
-    }
-    for (const auto& [key, field] : used->ClassFields) {
-      if (!field.DataFieldAttribute->IsAvailalbe(version) || !field.ElementHierarchy) continue;
-      const SerializableDataMemberAccessor& access = *field.Accessor;
-      switch (field.CollectionType) {
-        case SerializableDataFieldCollectionType::Single:
-          writer_.EscapedPropertyName(field.EscapedKey);
-          WriteValue(field, access.GetView(record));
-          break;
-        case SerializableDataFieldCollectionType::Array: {
-          if (access.IsNone(record)) break;
-          writer_.EscapedPropertyName(field.EscapedKey);
-          writer_.StartArray();
-          size_t count = access.Count(record);
-          for (size_t i = 0; i < count; ++i) WriteValue(field, access.GetElementView(record, i));
-          writer_.EndArray();
-          break;
-        }
-        case SerializableDataFieldCollectionType::Hash: {
-          if (access.IsNone(record)) break;
-          writer_.EscapedPropertyName(field.EscapedKey);
-          writer_.StartObject();
-          size_t count = access.Count(record);
-          for (size_t i = 0; i < count; ++i) {
-            writer_.PropertyName(access.GetKeyView(record, i, digits_));
-            WriteValue(field, access.GetElementView(record, i));
-          }
-          writer_.EndObject();
-          break;
-        }
-        case SerializableDataFieldCollectionType::None:
-          break;
-      }
-    }
-    writer_.EndObject();
-    --depth_;
-  }
-
-  std::string TakeText() { return writer_.TakeText(); }
-
- private:
-  void WriteValue(const GameDataClassField& field, const SerializableDataValueView& value) {
-    if (value.IsNone()) return writer_.Null();
-    switch (field.ElementKind) {
-      case Kind::Int:
-      case Kind::Long:
-      case Kind::Byte:
-        return writer_.Integer(value.integer);
-      case Kind::Enum: {
-        int32_t v = static_cast<int32_t>(value.integer);
-        if (UsesIntegerRule(field)) return writer_.Integer(v);
-        return writer_.String(field.EnumInfo ? field.EnumInfo->ToText(v) : std::to_string(v));
-      }
-      case Kind::Bool:
-        return writer_.Boolean(value.boolean);
-      case Kind::Float:
-        return writer_.Float(static_cast<float>(value.real));
-      case Kind::Double:
-        return writer_.Double(value.real);
-      case Kind::String:
-        return writer_.String(value.text);
-      case Kind::Object:
-      case Kind::Record:
-        if (!value.record) return writer_.Null();
-        return WriteRecord(field.ElementHierarchy, *value.record);
-      case Kind::Unsupported:
-        break;
-    }
-    writer_.Null();
-  }
-
-  RecordEntryCache entries_;
-  engine::json::JsonTextWriter writer_;
-  std::string digits_;  // an integer map key's text
-  int depth_ = 0;
-};
 
 class RecordTextReader {
  public:
@@ -531,6 +429,14 @@ const JsonSerializeOptions& OptionsOrDefault(const JsonSerializeOptions* options
   return options ? *options : JsonSerializeOptions::DefaultJsonSerializeOptions;
 }
 
+// The compact form, laid out afterwards when indented text is asked for.
+std::string WrittenText(const SerializableDataLibrary& library, const GameDataClassHierarchy* declared,
+                        const SerializableDataBase& record, const JsonSerializeOptions* options) {
+  std::string text = RecordTextWriter(library).Write(declared, record);
+  if (OptionsOrDefault(options).prettyOutput) return engine::json::IndentedText(text);
+  return text;
+}
+
 }  // namespace
 
 bool SerializableDataLibrary::SerializeToJsonString(const std::shared_ptr<const SerializableDataBase>& record,
@@ -545,9 +451,7 @@ bool SerializableDataLibrary::SerializeToJsonString(const SerializableDataBase* 
   if (!record) return true;
   const GameDataClassHierarchy* entry = GetDataClassHierarchyByType(typeid(*record));
   if (!entry || !entry->IsRecord) return false;
-  RecordTextWriter writer(*this, OptionsOrDefault(options).prettyOutput);
-  writer.WriteRecord(entry, *record);
-  text = writer.TakeText();
+  text = WrittenText(*this, entry, *record, options);
   return true;
 }
 
@@ -564,9 +468,7 @@ bool SerializableDataLibrary::SerializeToJsonStringAuto(const SerializableDataBa
     text = std::string();
     return true;
   }
-  RecordTextWriter writer(*this, OptionsOrDefault(options).prettyOutput);
-  writer.WriteRecord(nullptr, *record);
-  text = writer.TakeText();
+  text = WrittenText(*this, nullptr, *record, options);
   return true;
 }
 

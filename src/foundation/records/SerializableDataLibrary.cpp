@@ -1,6 +1,7 @@
 #include "foundation/records/SerializableDataLibrary.h"
 
 #include "foundation/records/RecordReadTable.h"
+#include "foundation/records/RecordWriteTable.h"
 
 #include <unordered_set>
 
@@ -206,6 +207,38 @@ void SerializableDataLibrary::ResolveElements() {
     }
   }
   for (auto& [type, entry] : TypedClassHierarchyDictionary) entry->ReadTable = std::make_shared<RecordReadTable>(*entry);
+  const GameDataClassHierarchy* objectEntry = TypedClassHierarchyDictionary.at(BaseDataType).get();
+  for (auto& [type, entry] : TypedClassHierarchyDictionary) {
+    std::vector<const GameDataClassHierarchy*> bases;
+    for (std::type_index base : entry->BaseTypes) {
+      auto it = TypedClassHierarchyDictionary.find(base);
+      if (it != TypedClassHierarchyDictionary.end()) bases.push_back(it->second.get());
+    }
+    entry->WriteTable = std::make_shared<RecordWriteTable>(*entry, std::move(bases), objectEntry);
+  }
+
+  // The entries by the address of their type's name, a table of at most half
+  // its slots used.
+  size_t slots = 16;
+  while (slots < 2 * (TypedClassHierarchyDictionary.size() + m_Enums.size())) slots *= 2;
+  m_ByTypeName.assign(slots, {nullptr, nullptr});
+  auto place = [&](std::type_index type, const GameDataClassHierarchy* entry) {
+    for (size_t i = TypeNameSlot(type.name());; i = (i + 1) & (slots - 1)) {
+      if (!m_ByTypeName[i].first) {
+        m_ByTypeName[i] = {type.name(), entry};
+        return;
+      }
+    }
+  };
+  for (auto& [type, entry] : TypedClassHierarchyDictionary) place(type, entry.get());
+  for (auto& [type, declaration] : m_Enums) place(type, &m_EnumHierarchy);
+}
+
+size_t SerializableDataLibrary::TypeNameSlot(const char* name) const {
+  // The name's address: its low bits are alignment, its high bits the same
+  // for every name of a library.
+  auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
+  return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & (m_ByTypeName.size() - 1);
 }
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchy(std::string_view className) const {
@@ -215,6 +248,15 @@ const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchy(std
 }
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchyByType(std::type_index type) const {
+  // A type's information is almost always one object across the program's
+  // libraries, found here by its name's address; otherwise by the name.
+  if (!m_ByTypeName.empty()) {
+    const char* name = type.name();
+    for (size_t i = TypeNameSlot(name);; i = (i + 1) & (m_ByTypeName.size() - 1)) {
+      if (m_ByTypeName[i].first == name) return m_ByTypeName[i].second;
+      if (!m_ByTypeName[i].first) break;
+    }
+  }
   auto it = TypedClassHierarchyDictionary.find(type);
   if (it != TypedClassHierarchyDictionary.end()) return it->second.get();
   if (m_Enums.count(type)) return &m_EnumHierarchy;

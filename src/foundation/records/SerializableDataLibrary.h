@@ -172,6 +172,10 @@ class SerializableDataLibrary {
   std::unordered_map<std::string, std::shared_ptr<GameDataClassHierarchy>, NameHash, std::equal_to<>>
       ClassHierarchyDictionary;
   std::unordered_map<std::type_index, std::shared_ptr<GameDataClassHierarchy>> TypedClassHierarchyDictionary;
+  // The same by the address of the type's name, open addressing (writers
+  // look up the class of every record they write).
+  std::vector<std::pair<const char*, const GameDataClassHierarchy*>> m_ByTypeName;
+  size_t TypeNameSlot(const char* name) const;
   std::vector<std::string> m_RegisteredNames;
   std::unordered_map<std::string, std::string> m_QualifiedNames;
   GameDataClassHierarchy m_EnumHierarchy;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "RecordTestModel.h"
+#include "engine/crypto/Digest.h"
 
 using namespace Kestrix::BaseGame;
 
@@ -233,6 +237,34 @@ TEST(RecordJsonRoundTrip, GeneratedRecordsReadBackEqual) {
     std::shared_ptr<SerializableDataBase> viaObject;
     lib.SerializeFromJsonString(autoText, SerializableDataLibrary::BaseDataType, viaObject);
     EXPECT_TRUE(Same(std::static_pointer_cast<SerializableDataBase>(record), viaObject)) << seed;
+  }
+}
+
+// The generated records written in the plain, auto and indented forms give
+// the texts kept beside the tests (by their MD5, one line per seed), so any
+// change of a written byte shows.
+TEST(RecordJsonRoundTrip, GeneratedRecordsWriteTheKeptTexts) {
+  SerializableDataLibrary lib(rt::ModelDeclarations(), false);
+  JsonSerializeOptions pretty;
+  pretty.prettyOutput = true;
+  std::ostringstream digests;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    Generator gen(seed);
+    auto record = gen.Everything(3);
+    Nullable<std::string> plain, named, indented;
+    ASSERT_TRUE(lib.SerializeToJsonString(record, plain)) << seed;
+    ASSERT_TRUE(lib.SerializeToJsonStringAuto(record, named)) << seed;
+    ASSERT_TRUE(lib.SerializeToJsonString(record, indented, &pretty)) << seed;
+    digests << seed << ' ' << engine::crypto::Md5Hex(*plain) << ' ' << engine::crypto::Md5Hex(*named) << ' '
+            << engine::crypto::Md5Hex(*indented) << '\n';
+  }
+  const auto kept = std::filesystem::path(LNF_TEST_DATA_DIR) / "written" / "generated_records.md5";
+  std::ifstream in(kept, std::ios::binary);
+  std::ostringstream expected;
+  expected << in.rdbuf();
+  if (digests.str() != expected.str()) {
+    std::ofstream(std::filesystem::path(testing::TempDir()) / "generated_records.md5") << digests.str();
+    ADD_FAILURE() << "written texts differ from " << kept << "; the digests written are in " << testing::TempDir();
   }
 }
 

@@ -18,6 +18,7 @@
 namespace Kestrix::BaseGame {
 
 class RecordReadTable;
+class RecordWriteTable;
 
 class GameDataClassHierarchy {
  public:
@@ -32,6 +33,8 @@ class GameDataClassHierarchy {
   // The members as the text reader's fast path reads them; built once the
   // element entries are known.
   std::shared_ptr<const RecordReadTable> ReadTable;
+  // The members as the text writer writes them; built with ReadTable.
+  std::shared_ptr<const RecordWriteTable> WriteTable;
   // By from-version; functions of one version run in the order declared.
   std::map<int32_t, std::vector<SerializableDataUpgradeDelegate>> UpgradeDelegates;
   // Null for built-in kinds and the enumeration entry.
