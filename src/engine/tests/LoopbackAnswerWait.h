@@ -13,9 +13,9 @@ namespace engine::test {
 // answer: on a loaded machine half a second of its work is minutes of virtual
 // frames, enough for the client's own time-outs to give the request up. So a
 // frame with a request in flight waits, in real time, until one answer is in;
-// the next frame then sees it, as it does on an idle machine. A
-// peer silent for longer than the limit is waited for no more until something
-// comes in, and the virtual time-outs run out as they would.
+// the next frame then sees it, as it does on an idle machine. A peer silent
+// for longer than the limit is waited for no more until an answer comes in or
+// another request goes, and the virtual time-outs run out as they would.
 class LoopbackAnswerWait {
  public:
   explicit LoopbackAnswerWait(std::chrono::milliseconds limit = std::chrono::seconds(30)) : limit(limit) {}
@@ -24,10 +24,10 @@ class LoopbackAnswerWait {
   // whose server is slower than the client's time-out on purpose.
   void AfterTick(net::CurlHttpClient& curl) {
     const size_t pending = curl.PendingCount();
-    if (pending == 0) {
-      silentSince.reset();
-      return;
-    }
+    // Any answer in, or request sent, since the last frame ends a silence.
+    if (pending != lastPending) silentSince.reset();
+    lastPending = pending;
+    if (pending == 0) return;
     if (!enabled) {
       curl.Wait(2);
       return;
@@ -41,6 +41,7 @@ class LoopbackAnswerWait {
       curl.Poll();
       if (curl.PendingCount() < pending) {
         silentSince.reset();
+        lastPending = curl.PendingCount();
         return;
       }
       now = std::chrono::steady_clock::now();
@@ -54,6 +55,7 @@ class LoopbackAnswerWait {
  private:
   // Since when requests have been in flight with no answer coming in.
   std::optional<std::chrono::steady_clock::time_point> silentSince;
+  size_t lastPending = 0;
 };
 
 }  // namespace engine::test
