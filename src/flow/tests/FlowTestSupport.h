@@ -20,6 +20,7 @@
 #include "engine/io/DataFolders.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/CurlHttpClient.h"
+#include "engine/tests/LoopbackAnswerWait.h"
 #include "engine/tests/TestSupport.h"
 #include "engine/time/VirtualClock.h"
 #include "foundation/base/DeploymentSettings.h"
@@ -96,7 +97,7 @@ class LiveGameFixture : public ::testing::Test {
   void Frame() {
     runtime->Tick();
     if (curl->PendingCount() > 0)
-      curl->Wait(2);
+      answers.AfterTick(*curl);
     else
       std::this_thread::sleep_for(std::chrono::microseconds(200));  // file and zip workers
     AfterFrame();
@@ -132,6 +133,7 @@ class LiveGameFixture : public ::testing::Test {
   std::unique_ptr<engine::Engine> runtime;
   std::unique_ptr<LnF::Server::GameServer> server;
   std::shared_ptr<engine::net::CurlHttpClient> curl = std::make_shared<engine::net::CurlHttpClient>();
+  engine::test::LoopbackAnswerWait answers;
 };
 
 }  // namespace flow_test

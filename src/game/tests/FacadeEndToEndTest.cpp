@@ -248,6 +248,8 @@ TEST(FacadeEndToEndTest, ALineTheServerNeverSendsEndsWithTheAlert) {
   for (int i = 0; i < 16; ++i)
     run.server->Faults().Add({LnF::Server::FaultKind::Delay, "/action", false, std::chrono::seconds(30)});
   run.clock->SetFrameSeconds(1.0);
+  // The time-outs must run out while the server holds its answers.
+  run.answers.enabled = false;
   auto task = run.Center().ReadDetailCommand(1, 1, 105);
   ASSERT_TRUE(run.FramesUntil([&] { return task->Finished(); }, 2000));
   EXPECT_EQ(task->Value(), nullptr);

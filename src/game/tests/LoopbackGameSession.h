@@ -19,6 +19,7 @@
 #include "clientsdk/transport/HttpClient.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/CurlHttpClient.h"
+#include "engine/tests/LoopbackAnswerWait.h"
 #include "engine/time/Time.h"
 #include "foundation/base/DeploymentSettings.h"
 #include "foundation/messages/PlayerMessageCategory.h"
@@ -147,7 +148,7 @@ class GameSession {
     serverNow = engine::Time::UnixSeconds();
     runtime->Tick();
     // Only a frame with a request in flight waits for the loopback server.
-    if (curl->PendingCount() > 0) curl->Wait(2);
+    answers.AfterTick(*curl);
   }
   template <class Done>
   bool FramesUntil(Done done, int limit = 4000) {
@@ -243,6 +244,7 @@ class GameSession {
   std::unique_ptr<engine::Engine> runtime;
   std::unique_ptr<LnF::Server::GameServer> server;
   std::shared_ptr<engine::net::CurlHttpClient> curl = std::make_shared<engine::net::CurlHttpClient>();
+  engine::test::LoopbackAnswerWait answers;
   std::shared_ptr<RecordingHttp> http = std::make_shared<RecordingHttp>();
   std::shared_ptr<RecordingAlert> alert = std::make_shared<RecordingAlert>();
   RemoteManager* remote = nullptr;
