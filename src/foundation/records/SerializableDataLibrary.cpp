@@ -206,15 +206,61 @@ void SerializableDataLibrary::ResolveElements() {
     }
   }
   for (auto& [type, entry] : TypedClassHierarchyDictionary) entry->ReadTable = std::make_shared<RecordReadTable>(*entry);
+  BuildLookups();
+}
+
+namespace {
+
+size_t SlotOfName(const char* name, size_t mask) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ull >> 40) & mask;
+}
+
+}  // namespace
+
+void SerializableDataLibrary::BuildLookups() {
+  size_t capacity = 16;
+  while (capacity < 2 * (TypedClassHierarchyDictionary.size() + m_Enums.size())) capacity *= 2;
+  m_TypeSlots.assign(capacity, TypeSlot{});
+  m_TypeMask = capacity - 1;
+  auto add = [&](std::type_index type, const GameDataClassHierarchy* entry) {
+    size_t i = SlotOfName(type.name(), m_TypeMask);
+    while (m_TypeSlots[i].name) {
+      if (m_TypeSlots[i].name == type.name()) return;  // the first entry stays, as in the dictionaries
+      i = (i + 1) & m_TypeMask;
+    }
+    m_TypeSlots[i] = {type.name(), entry};
+  };
+  for (const auto& [type, entry] : TypedClassHierarchyDictionary) add(type, entry.get());
+  for (const auto& [type, info] : m_Enums) add(type, &m_EnumHierarchy);
+
+  std::vector<std::string_view> names{m_EnumHierarchy.ClassName};
+  m_NamedEntries = {&m_EnumHierarchy};
+  for (const auto& [name, entry] : ClassHierarchyDictionary) {
+    names.push_back(name);
+    m_NamedEntries.push_back(entry.get());
+  }
+  m_NameTable = RecordKeyTable(names);
 }
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchy(std::string_view className) const {
+  // The table is built once every class is registered.
+  if (!m_NamedEntries.empty()) {
+    const RecordKeyTable::Hit hit = m_NameTable.Find(className);
+    if (hit.kind == RecordKeyTable::KeyKind::Member) return m_NamedEntries[hit.member];
+    if (hit.kind == RecordKeyTable::KeyKind::Unknown) return nullptr;
+    // Otherwise a class named like a reserved key.
+  }
   if (className == "enum") return &m_EnumHierarchy;
   auto it = ClassHierarchyDictionary.find(className);
   return it == ClassHierarchyDictionary.end() ? nullptr : it->second.get();
 }
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchyByType(std::type_index type) const {
+  if (!m_TypeSlots.empty()) {
+    const char* name = type.name();
+    for (size_t i = SlotOfName(name, m_TypeMask); m_TypeSlots[i].name; i = (i + 1) & m_TypeMask)
+      if (m_TypeSlots[i].name == name) return m_TypeSlots[i].entry;
+  }
   auto it = TypedClassHierarchyDictionary.find(type);
   if (it != TypedClassHierarchyDictionary.end()) return it->second.get();
   if (m_Enums.count(type)) return &m_EnumHierarchy;
