@@ -35,7 +35,9 @@ struct ThreadBlocks {
   // thread ends, go straight back to the C library.
   bool gone;
 };
-thread_local ThreadBlocks blocks{};
+// The library is loaded with the program, never opened later, so its
+// per-thread state sits in the static block: reached without a call.
+[[gnu::tls_model("initial-exec")]] thread_local ThreadBlocks blocks{};
 
 struct ThreadBlocksGuard {
   ~ThreadBlocksGuard() {
