@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "foundation/records/ClassDeclarationBase.h"
+#include "foundation/records/RecordBlockPool.h"
 #include "foundation/records/SerializableDataMemberTraits.h"
 
 namespace Kestrix::BaseGame {
@@ -65,7 +66,7 @@ class ClassDeclaration final : public ClassDeclarationBase {
   bool IsDefaultConstructible() const override { return std::is_default_constructible_v<T>; }
   std::shared_ptr<SerializableDataBase> Create() const override {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      return std::make_shared<T>();
+      return std::allocate_shared<T>(RecordAllocator<T>());
     else
       return nullptr;
   }

@@ -20,7 +20,31 @@ bool ParseInt32(std::string_view s, int32_t& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A name that TryParse's splitting and trimming leave whole and that it does
+// not first try as a number.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || IsWhite(name.front()) || IsWhite(name.back())) return false;
+  if ((name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '+') return false;
+  return name.find(',') == std::string_view::npos;
+}
+
 }  // namespace
+
+void EnumDeclarationBase::AddMember(std::string name, int32_t value) {
+  m_Members.emplace_back(std::move(name), value);
+  // Registration only, and enumerations are small: the table is made again.
+  std::vector<std::string_view> names;
+  std::vector<size_t> places;
+  for (size_t i = 0; i < m_Members.size(); ++i) {
+    if (!IsPlainName(m_Members[i].first)) continue;
+    names.push_back(m_Members[i].first);
+    places.push_back(i);
+  }
+  m_PlainNames = RecordKeyTable(names);
+  m_PlainPlaces = std::move(places);
+}
 
 bool EnumDeclarationBase::IsDefined(int32_t value) const {
   for (const auto& m : m_Members)
@@ -67,6 +91,12 @@ std::string EnumDeclarationBase::ToText(int32_t value) const {
 }
 
 bool EnumDeclarationBase::TryParse(std::string_view text, int32_t& value, std::string* error) const {
+  // A member's name as it stands, as most texts are: found without a search.
+  const RecordKeyTable::Hit hit = m_PlainNames.Find(text);
+  if (hit.kind == RecordKeyTable::KeyKind::Member) {
+    value = m_Members[m_PlainPlaces[hit.member]].second;
+    return true;
+  }
   std::string_view t = Trim(text);
   if (t.empty()) {
     if (error) *error = "Must specify valid information for parsing in the string.";

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/records/RecordKeyTable.h"
+
 namespace Kestrix::BaseGame {
 
 class EnumDeclarationBase {
@@ -33,13 +35,18 @@ class EnumDeclarationBase {
 
  protected:
   void SetFlags(bool flags) { m_Flags = flags; }
-  void AddMember(std::string name, int32_t value) { m_Members.emplace_back(std::move(name), value); }
+  void AddMember(std::string name, int32_t value);
 
  private:
   std::string m_FullName;
   std::type_index m_Type;
   bool m_Flags = false;
   std::vector<std::pair<std::string, int32_t>> m_Members;
+  // The members whose names TryParse takes as they are (no comma, no white
+  // space at either end, not read as a number), by name: their places in
+  // m_Members, the first of a repeated name. Rebuilt as members are added.
+  RecordKeyTable m_PlainNames;
+  std::vector<size_t> m_PlainPlaces;
 };
 
 }  // namespace Kestrix::BaseGame

@@ -288,7 +288,7 @@ std::shared_ptr<SerializableDataBase> RecordFastTextReader::ReadRecord(const Gam
     }
   }
   Close();
-  if (!current) return record;
+  if (!current || !table->Versioned()) return record;
   for (int32_t v = 1; v < current->NowVersion(); ++v) {
     auto it = declared.UpgradeDelegates.find(v);
     if (it == declared.UpgradeDelegates.end()) continue;

@@ -37,6 +37,8 @@ class [[gnu::visibility("hidden")]] RecordFastTextReader {
   // The next character that is not white space, or -1 at the end.
   [[gnu::always_inline]] int Peek() {
     size_t i = pos_;
+    // Written text has no white space between tokens: one test for that.
+    if (i < size_ && static_cast<unsigned char>(s_[i]) > ' ') return static_cast<unsigned char>(s_[i]);
     while (i < size_ && IsWhite(s_[i])) ++i;
     pos_ = i;
     return i < size_ ? static_cast<unsigned char>(s_[i]) : -1;

@@ -12,6 +12,7 @@ RecordReadTable::RecordReadTable(const GameDataClassHierarchy& entry) {
   // The long keys first, so that the views into them stay put.
   for (const auto& [key, field] : entry.ClassFields)
     if (field.EscapedKey.size() + 3 > sizeof(Member::quoted)) longKeys_ += '"' + field.EscapedKey + "\":";
+  versioned_ = entry.NowVersion() > 1;
   size_t longAt = 0;
   uint32_t place = 0;
   members_.reserve(entry.ClassFields.size());

@@ -55,6 +55,8 @@ class RecordReadTable {
   RecordReadTable& operator=(const RecordReadTable&) = delete;
 
   size_t Size() const { return members_.size(); }
+  // The class's version is above 1 (its upgrade functions may have to run).
+  bool Versioned() const { return versioned_; }
   const Member& operator[](size_t place) const { return members_[place]; }
   const Member* begin() const { return members_.data(); }
   const Member* end() const { return members_.data() + members_.size(); }
@@ -62,6 +64,7 @@ class RecordReadTable {
  private:
   std::vector<Member> members_;
   std::string longKeys_;
+  bool versioned_ = false;
 };
 
 }  // namespace Kestrix::BaseGame

@@ -422,8 +422,10 @@ class RecordTextReader {
   int depth_ = 0;
 };
 
-thread_local bool tokenReaderOnThisThread = false;
-thread_local bool lastTextReadWasFast = false;
+// In the static block (the library is loaded with the program): read on
+// every call without a call of their own.
+[[gnu::tls_model("initial-exec")]] thread_local bool tokenReaderOnThisThread = false;
+[[gnu::tls_model("initial-exec")]] thread_local bool lastTextReadWasFast = false;
 
 const JsonSerializeOptions& OptionsOrDefault(const JsonSerializeOptions* options) {
   return options ? *options : JsonSerializeOptions::DefaultJsonSerializeOptions;

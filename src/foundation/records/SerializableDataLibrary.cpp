@@ -216,46 +216,60 @@ void SerializableDataLibrary::ResolveElements() {
     }
     entry->WriteTable = std::make_shared<RecordWriteTable>(*entry, std::move(bases), objectEntry);
   }
-
-  // The entries by the address of their type's name, a table of at most half
-  // its slots used.
-  size_t slots = 16;
-  while (slots < 2 * (TypedClassHierarchyDictionary.size() + m_Enums.size())) slots *= 2;
-  m_ByTypeName.assign(slots, {nullptr, nullptr});
-  auto place = [&](std::type_index type, const GameDataClassHierarchy* entry) {
-    for (size_t i = TypeNameSlot(type.name());; i = (i + 1) & (slots - 1)) {
-      if (!m_ByTypeName[i].first) {
-        m_ByTypeName[i] = {type.name(), entry};
-        return;
-      }
-    }
-  };
-  for (auto& [type, entry] : TypedClassHierarchyDictionary) place(type, entry.get());
-  for (auto& [type, declaration] : m_Enums) place(type, &m_EnumHierarchy);
+  BuildLookups();
 }
 
-size_t SerializableDataLibrary::TypeNameSlot(const char* name) const {
-  // The name's address: its low bits are alignment, its high bits the same
-  // for every name of a library.
-  auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
-  return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & (m_ByTypeName.size() - 1);
+namespace {
+
+size_t SlotOfName(const char* name, size_t mask) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ull >> 40) & mask;
+}
+
+}  // namespace
+
+void SerializableDataLibrary::BuildLookups() {
+  size_t capacity = 16;
+  while (capacity < 2 * (TypedClassHierarchyDictionary.size() + m_Enums.size())) capacity *= 2;
+  m_TypeSlots.assign(capacity, TypeSlot{});
+  m_TypeMask = capacity - 1;
+  auto add = [&](std::type_index type, const GameDataClassHierarchy* entry) {
+    size_t i = SlotOfName(type.name(), m_TypeMask);
+    while (m_TypeSlots[i].name) {
+      if (m_TypeSlots[i].name == type.name()) return;  // the first entry stays, as in the dictionaries
+      i = (i + 1) & m_TypeMask;
+    }
+    m_TypeSlots[i] = {type.name(), entry};
+  };
+  for (const auto& [type, entry] : TypedClassHierarchyDictionary) add(type, entry.get());
+  for (const auto& [type, info] : m_Enums) add(type, &m_EnumHierarchy);
+
+  std::vector<std::string_view> names{m_EnumHierarchy.ClassName};
+  m_NamedEntries = {&m_EnumHierarchy};
+  for (const auto& [name, entry] : ClassHierarchyDictionary) {
+    names.push_back(name);
+    m_NamedEntries.push_back(entry.get());
+  }
+  m_NameTable = RecordKeyTable(names);
 }
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchy(std::string_view className) const {
+  // The table is built once every class is registered.
+  if (!m_NamedEntries.empty()) {
+    const RecordKeyTable::Hit hit = m_NameTable.Find(className);
+    if (hit.kind == RecordKeyTable::KeyKind::Member) return m_NamedEntries[hit.member];
+    if (hit.kind == RecordKeyTable::KeyKind::Unknown) return nullptr;
+    // Otherwise a class named like a reserved key.
+  }
   if (className == "enum") return &m_EnumHierarchy;
   auto it = ClassHierarchyDictionary.find(className);
   return it == ClassHierarchyDictionary.end() ? nullptr : it->second.get();
 }
 
 const GameDataClassHierarchy* SerializableDataLibrary::GetDataClassHierarchyByType(std::type_index type) const {
-  // A type's information is almost always one object across the program's
-  // libraries, found here by its name's address; otherwise by the name.
-  if (!m_ByTypeName.empty()) {
+  if (!m_TypeSlots.empty()) {
     const char* name = type.name();
-    for (size_t i = TypeNameSlot(name);; i = (i + 1) & (m_ByTypeName.size() - 1)) {
-      if (m_ByTypeName[i].first == name) return m_ByTypeName[i].second;
-      if (!m_ByTypeName[i].first) break;
-    }
+    for (size_t i = SlotOfName(name, m_TypeMask); m_TypeSlots[i].name; i = (i + 1) & m_TypeMask)
+      if (m_TypeSlots[i].name == name) return m_TypeSlots[i].entry;
   }
   auto it = TypedClassHierarchyDictionary.find(type);
   if (it != TypedClassHierarchyDictionary.end()) return it->second.get();

@@ -163,6 +163,7 @@ class SerializableDataLibrary {
   void LoadGameDataFields(GameDataClassHierarchy& entry, const ClassDeclarationBase& declaration) const;
   void LoadUpgradeDelegates(GameDataClassHierarchy& entry, const ClassDeclarationBase& declaration) const;
   void ResolveElements();
+  void BuildLookups();
 
   // Looked up by a view of the name (a record's "s_t" as read), without a copy.
   struct NameHash {
@@ -172,14 +173,22 @@ class SerializableDataLibrary {
   std::unordered_map<std::string, std::shared_ptr<GameDataClassHierarchy>, NameHash, std::equal_to<>>
       ClassHierarchyDictionary;
   std::unordered_map<std::type_index, std::shared_ptr<GameDataClassHierarchy>> TypedClassHierarchyDictionary;
-  // The same by the address of the type's name, open addressing (writers
-  // look up the class of every record they write).
-  std::vector<std::pair<const char*, const GameDataClassHierarchy*>> m_ByTypeName;
-  size_t TypeNameSlot(const char* name) const;
   std::vector<std::string> m_RegisteredNames;
   std::unordered_map<std::string, std::string> m_QualifiedNames;
   GameDataClassHierarchy m_EnumHierarchy;
   std::unordered_map<std::type_index, std::shared_ptr<const EnumDeclarationBase>> m_Enums;
+  // Entries by the address of their type's name, as most lookups by type
+  // find them (one type-information object per type across the program),
+  // without hashing the name; the dictionaries above answer the rest.
+  struct TypeSlot {
+    const char* name = nullptr;
+    const GameDataClassHierarchy* entry = nullptr;
+  };
+  std::vector<TypeSlot> m_TypeSlots;
+  size_t m_TypeMask = 0;
+  // Entries by wire name, "enum" first, at their places in m_NamedEntries.
+  RecordKeyTable m_NameTable;
+  std::vector<const GameDataClassHierarchy*> m_NamedEntries;
   // Declarations by type, for walking base classes while registering.
   std::unordered_map<std::type_index, std::shared_ptr<const ClassDeclarationBase>> m_Declarations;
 
