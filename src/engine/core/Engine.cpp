@@ -188,6 +188,7 @@ void Engine::Teardown() {
   // Templates never awoke, so they go without hooks.
   std::vector<std::unique_ptr<GameObject>> rest = std::move(objects_);
   objects_.clear();
+  objectsByType_.Clear();
   rest.clear();
   frameList_.clear();
   frameListHoles_ = 0;
@@ -199,6 +200,7 @@ void Engine::Teardown() {
 
 GameObject* Engine::NewObject(std::string name, bool isTemplate) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+  objectsByType_.Invalidate();
   GameObject* object = objects_.back().get();
   object->isTemplate_ = isTemplate;
   if (!isTemplate) object->scene_ = buildingScene_ ? buildingScene_ : activeScene_;
@@ -218,6 +220,7 @@ Component* Engine::Attach(GameObject* object, std::unique_ptr<Component> compone
   }
   c->gameObject_ = object;
   object->components_.push_back(std::move(component));
+  objectsByType_.Invalidate();
   if (!object->isTemplate_) {
     c->frameSlot_ = static_cast<int>(frameList_.size());
     frameList_.push_back(c);
@@ -234,6 +237,7 @@ void Engine::InstallTransform(GameObject* object, std::unique_ptr<Transform> tra
   t->isTransform_ = true;
   Transform* old = object->transform_;
   object->transform_ = t;
+  objectsByType_.Invalidate();
   if (!old) {
     object->components_.insert(object->components_.begin(), std::move(transform));
     Refresh(t);
@@ -411,6 +415,7 @@ void Engine::DestroyObjectNow(GameObject* root) {
     if (doomed.count(object.get())) freed.push_back(std::move(object));
   }
   std::erase(objects_, nullptr);
+  objectsByType_.Invalidate();
   // Destructors run outside the object list, in case they reach back into it.
   freed.clear();
 }
@@ -429,6 +434,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (it->get() == c) {
       std::unique_ptr<Component> freed = std::move(*it);
       list.erase(it);
+      objectsByType_.Invalidate();
       return;
     }
   }
@@ -524,15 +530,22 @@ GameObject* Engine::CopyTree(const GameObject* original, bool isTemplate, CloneM
   return copy;
 }
 
-void Engine::VisitComponents(bool includeInactive, const std::function<bool(Component*)>& visit) {
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* object = objects_[i].get();
-    if (object->isTemplate_ || object->destroying_) continue;
-    if (!includeInactive && !object->activeInHierarchy_) continue;
+const std::vector<ObjectsByType::Match>& Engine::ComponentsOfType(std::type_index type, ObjectsByType::Cast cast) {
+  if (const auto* found = objectsByType_.Find(type)) return *found;
+  std::vector<ObjectsByType::Match>& matches = objectsByType_.Renew(type);
+  for (const auto& object : objects_) {
+    if (object->isTemplate_) continue;
     for (const auto& c : object->components_) {
-      if (!c->destroying_ && !visit(c.get())) return;
+      if (void* asType = cast(c.get())) matches.push_back({c.get(), asType});
     }
   }
+  return matches;
+}
+
+bool Engine::Findable(const Component* c, bool includeInactive) {
+  const GameObject* object = c->gameObject_;
+  if (c->destroying_ || object->destroying_) return false;
+  return includeInactive || object->activeInHierarchy_;
 }
 
 // ---- Scenes

@@ -7,6 +7,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ObjectsByType.h"
 #include "engine/core/SceneManager.h"
 #include "engine/routine/MainThreadQueue.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -95,7 +96,8 @@ class Engine {
                           const Component* counterpartOf, Component** counterpart);
   GameObject* CopyTree(const GameObject* original, bool isTemplate, CloneMap& map,
                        std::vector<Component*>& copies, std::vector<Handle<GameObject>>& created);
-  void VisitComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
+  const std::vector<ObjectsByType::Match>& ComponentsOfType(std::type_index type, ObjectsByType::Cast cast);
+  static bool Findable(const Component* c, bool includeInactive);
   void CallHook(Component* component, void (Component::*hook)(), const char* hookName);
   // While suspended, new components wait to awake; scene builds and copies use it
   // so a whole tree exists before its first Awake.
@@ -122,6 +124,7 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;  // outlives the objects, whose sources it knows
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // in creation order
+  ObjectsByType objectsByType_;                       // renewed when components come or go
   std::vector<Component*> frameList_;                 // null where destroyed
   size_t frameListHoles_ = 0;
   std::vector<Handle<Component>> startQueue_;
