@@ -82,11 +82,11 @@ void Engine::Tick() {
   mainThreadQueue_.RunDue();
   if (quitting_) return;
   RunStarts();
-  RunFramePass(&Component::Update, "Update");
+  RunFramePass(updatePass_, &Component::Update, "Update");
   if (quitting_) return;
   routines_.RunFrame();
   if (quitting_) return;
-  RunFramePass(&Component::LateUpdate, "LateUpdate");
+  RunFramePass(lateUpdatePass_, &Component::LateUpdate, "LateUpdate");
   if (quitting_) return;
   EndOfFrame();
   if (quitting_) return;
@@ -105,12 +105,40 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::RunFramePass(void (Component::*hook)(), const char* hookName) {
+void Engine::RunFramePass(FramePass& pass, void (Component::*hook)(), const char* hookName) {
   // Components added during the pass have not started and are skipped.
-  for (size_t i = 0, n = frameList_.size(); i < n && !quitting_; ++i) {
-    Component* c = frameList_[i];
+  for (size_t i = 0, n = pass.items.size(); i < n && !quitting_; ++i) {
+    Component* c = pass.items[i];
     if (c && c->started_ && c->enabledState_) CallHook(c, hook, hookName);
   }
+}
+
+void Engine::FramePass::Add(Component* c, int& slot) {
+  slot = static_cast<int>(items.size());
+  items.push_back(c);
+}
+
+void Engine::FramePass::Remove(const Component* c, int& slot) {
+  if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[slot] == c) {
+    items[slot] = nullptr;
+    ++holes;
+  }
+  slot = -1;
+}
+
+void Engine::FramePass::Compact(int Component::*slot) {
+  if (holes == 0) return;
+  std::erase(items, nullptr);
+  for (size_t i = 0; i < items.size(); ++i) items[i]->*slot = static_cast<int>(i);
+  holes = 0;
+}
+
+void Engine::FramePass::Clear(int Component::*slot) {
+  for (Component* c : items) {
+    if (c) c->*slot = -1;
+  }
+  items.clear();
+  holes = 0;
 }
 
 void Engine::EndOfFrame() {
@@ -125,11 +153,8 @@ void Engine::EndOfFrame() {
     sceneRequests_.clear();
     for (const auto& request : requests) RunSceneRequest(request);
   }
-  if (frameListHoles_ > 0) {
-    std::erase(frameList_, nullptr);
-    for (size_t i = 0; i < frameList_.size(); ++i) frameList_[i]->frameSlot_ = static_cast<int>(i);
-    frameListHoles_ = 0;
-  }
+  updatePass_.Compact(&Component::updateSlot_);
+  lateUpdatePass_.Compact(&Component::lateUpdateSlot_);
   InvokeEvent(onEndOfFrame, "end of frame");
 }
 
@@ -190,8 +215,8 @@ void Engine::Teardown() {
   objects_.clear();
   objectsByType_.Clear();
   rest.clear();
-  frameList_.clear();
-  frameListHoles_ = 0;
+  updatePass_.Clear(&Component::updateSlot_);
+  lateUpdatePass_.Clear(&Component::lateUpdateSlot_);
   routines_.Clear();
   mainThreadQueue_.Clear();
 }
@@ -222,8 +247,8 @@ Component* Engine::Attach(GameObject* object, std::unique_ptr<Component> compone
   object->components_.push_back(std::move(component));
   objectsByType_.Invalidate();
   if (!object->isTemplate_) {
-    c->frameSlot_ = static_cast<int>(frameList_.size());
-    frameList_.push_back(c);
+    updatePass_.Add(c, c->updateSlot_);
+    lateUpdatePass_.Add(c, c->lateUpdateSlot_);
   }
   Handle<Component> handle(c);
   Refresh(c);

@@ -69,6 +69,17 @@ class Engine {
   friend class SceneManager;
   friend class Transform;
 
+  // The components a frame pass calls, in the order they were added; null where
+  // one left.
+  struct FramePass {
+    std::vector<Component*> items;
+    size_t holes = 0;
+    void Add(Component* c, int& slot);
+    void Remove(const Component* c, int& slot);
+    void Compact(int Component::*slot);
+    void Clear(int Component::*slot);
+  };
+
   struct SceneRequest {
     bool load;
     std::string name;
@@ -113,7 +124,7 @@ class Engine {
 
   // Frame phases.
   void RunStarts();
-  void RunFramePass(void (Component::*hook)(), const char* hookName);
+  void RunFramePass(FramePass& pass, void (Component::*hook)(), const char* hookName);
   void EndOfFrame();
   void InvokeEvent(Event<>& event, const char* what);
   void Teardown();
@@ -125,8 +136,8 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // in creation order
   ObjectsByType objectsByType_;                       // renewed when components come or go
-  std::vector<Component*> frameList_;                 // null where destroyed
-  size_t frameListHoles_ = 0;
+  FramePass updatePass_;
+  FramePass lateUpdatePass_;
   std::vector<Handle<Component>> startQueue_;
   std::vector<Handle<Component>> pendingAwake_;
   std::vector<Handle<Object>> pendingDestroy_;
