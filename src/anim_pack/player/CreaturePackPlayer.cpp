@@ -85,7 +85,10 @@ bool CreaturePackPlayer::SamplePoints(const CreaturePackAnimClip& clip, float ti
   auto p2 = (*clip.fileData)[static_cast<size_t>(b->second.getAnimPointsOffset())].Floats();
   if (p1.size() < out.size() || p2.size() < out.size()) return false;
   const float f = s.sampleFraction;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = p2[i] * f + p1[i] * (1.0f - f);
+  float* o = out.data();
+  const float* a1 = p1.data();
+  const float* a2 = p2.data();
+  for (size_t i = 0, n = out.size(); i < n; ++i) o[i] = a2[i] * f + a1[i] * (1.0f - f);
   return true;
 }
 
@@ -97,12 +100,22 @@ void CreaturePackPlayer::syncRenderData() {
   if (!SamplePoints(*active, runA, m_pointsA)) return;
   const CreaturePackAnimClip* prev = activeAnimationName == prevAnimationName ? nullptr : Clip(prevAnimationName);
   const bool blend = prev && SamplePoints(*prev, getRunTime(prevAnimationName), m_pointsP);
-  for (size_t i = 0; i < n; ++i) {
-    for (size_t j = 0; j < 2; ++j) {
-      float vA = m_pointsA[2 * i + j];
-      render_points[3 * i + j] = blend ? vA * animBlendFactor + (1.0f - animBlendFactor) * m_pointsP[2 * i + j] : vA;
+  float* out = render_points.data();
+  const float* pa = m_pointsA.data();
+  if (blend) {
+    const float* pp = m_pointsP.data();
+    const float k = animBlendFactor;
+    for (size_t i = 0; i < n; ++i) {
+      out[3 * i] = pa[2 * i] * k + (1.0f - k) * pp[2 * i];
+      out[3 * i + 1] = pa[2 * i + 1] * k + (1.0f - k) * pp[2 * i + 1];
+      out[3 * i + 2] = 0.0f;
     }
-    render_points[3 * i + 2] = 0.0f;
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      out[3 * i] = pa[2 * i];
+      out[3 * i + 1] = pa[2 * i + 1];
+      out[3 * i + 2] = 0.0f;
+    }
   }
   if (n == 0) return;
   auto s = active->sampleTime(runA);
@@ -113,9 +126,14 @@ void CreaturePackPlayer::syncRenderData() {
   auto c2 = file[static_cast<size_t>(s2.getAnimColorsOffset())].Ints();
   if (c1.size() == 4 * n && c2.size() == 4 * n) {
     const float f = s.sampleFraction;
+    // Through plain pointers: a byte store may alias anything, so the vector's
+    // own pointer would be read again on every element.
+    uint8_t* out = render_colors.data();
+    const int32_t* a = c1.data();
+    const int32_t* b = c2.data();
     for (size_t k = 0; k < 4 * n; ++k) {
-      float v = f * static_cast<float>(c2[k]) + (1.0f - f) * static_cast<float>(c1[k]);
-      render_colors[k] = static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255));
+      float v = f * static_cast<float>(b[k]) + (1.0f - f) * static_cast<float>(a[k]);
+      out[k] = static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255));
     }
   }
   auto uv = file[static_cast<size_t>(s1.getAnimUvsOffset())].Floats();

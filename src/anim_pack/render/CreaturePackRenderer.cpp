@@ -181,12 +181,25 @@ void CreaturePackRenderer::UpdateRenderingData() {
   normal_z = counter_clockwise ? -1.0f : 1.0f;
   total_num_pts = pack_player->renders_base_size;
   const size_t n = static_cast<size_t>(total_num_pts);
-  for (size_t i = 0; i < n; ++i) {
-    vertices[i] = {pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]};
-    normals[i] = {0, 0, normal_z};
-    tangents[i] = {1, 0, 0, 0};
-    uvs[i] = {ruv[2 * i], 1.0f - ruv[2 * i + 1]};
-    colors[i] = {rcol[4 * i], rcol[4 * i + 1], rcol[4 * i + 2], rcol[4 * i + 3]};
+  {
+    // Through plain pointers: the colour bytes may alias anything, so the
+    // vectors' own pointers would be read again on every point.
+    engine::Vector3* vertex = vertices.data();
+    engine::Vector3* normal = normals.data();
+    engine::Vector4* tangent = tangents.data();
+    engine::Vector2* uv = uvs.data();
+    engine::Color32* color = colors.data();
+    const float* p = pts.data();
+    const float* u = ruv.data();
+    const uint8_t* c = rcol.data();
+    const float z = normal_z;
+    for (size_t i = 0; i < n; ++i) {
+      vertex[i] = {p[3 * i], p[3 * i + 1], p[3 * i + 2]};
+      normal[i] = {0, 0, z};
+      tangent[i] = {1, 0, 0, 0};
+      uv[i] = {u[2 * i], 1.0f - u[2 * i + 1]};
+      color[i] = {c[4 * i], c[4 * i + 1], c[4 * i + 2], c[4 * i + 3]};
+    }
   }
   pt_index = static_cast<int>(3 * n);
   uv_index = static_cast<int>(2 * n);

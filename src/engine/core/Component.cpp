@@ -10,12 +10,17 @@ namespace engine {
 
 Component::~Component() {
   Engine* engine = Engine::TryCurrent();
-  if (!engine || frameSlot_ < 0) return;
-  auto& list = engine->frameList_;
-  if (static_cast<size_t>(frameSlot_) < list.size() && list[frameSlot_] == this) {
-    list[frameSlot_] = nullptr;
-    ++engine->frameListHoles_;
-  }
+  if (!engine) return;
+  engine->updatePass_.Remove(this, updateSlot_);
+  engine->lateUpdatePass_.Remove(this, lateUpdateSlot_);
+}
+
+void Component::Update() {
+  if (Engine* engine = Engine::TryCurrent()) engine->updatePass_.Remove(this, updateSlot_);
+}
+
+void Component::LateUpdate() {
+  if (Engine* engine = Engine::TryCurrent()) engine->lateUpdatePass_.Remove(this, lateUpdateSlot_);
 }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }

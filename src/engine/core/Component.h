@@ -55,8 +55,6 @@ class Component : public Object, public RoutineHost {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -65,6 +63,11 @@ class Component : public Object, public RoutineHost {
   friend class Engine;
   friend class GameObject;
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+  // Private, so no override calls these empty bodies: one runs only for a
+  // component whose class keeps it, which then leaves that frame pass for good.
+  virtual void Update();
+  virtual void LateUpdate();
 
   bool CanRunRoutines() const override;
   std::string RoutineOwnerName() const override;
@@ -77,7 +80,8 @@ class Component : public Object, public RoutineHost {
   bool started_ = false;
   bool destroying_ = false;
   bool isTransform_ = false;
-  int frameSlot_ = -1;  // place in the engine's per-frame list
+  int updateSlot_ = -1;  // places in the engine's frame passes
+  int lateUpdateSlot_ = -1;
 };
 
 }  // namespace engine

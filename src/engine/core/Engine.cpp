@@ -82,11 +82,11 @@ void Engine::Tick() {
   mainThreadQueue_.RunDue();
   if (quitting_) return;
   RunStarts();
-  RunFramePass(&Component::Update, "Update");
+  RunFramePass(updatePass_, &Component::Update, "Update");
   if (quitting_) return;
   routines_.RunFrame();
   if (quitting_) return;
-  RunFramePass(&Component::LateUpdate, "LateUpdate");
+  RunFramePass(lateUpdatePass_, &Component::LateUpdate, "LateUpdate");
   if (quitting_) return;
   EndOfFrame();
   if (quitting_) return;
@@ -105,12 +105,40 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::RunFramePass(void (Component::*hook)(), const char* hookName) {
+void Engine::RunFramePass(FramePass& pass, void (Component::*hook)(), const char* hookName) {
   // Components added during the pass have not started and are skipped.
-  for (size_t i = 0, n = frameList_.size(); i < n && !quitting_; ++i) {
-    Component* c = frameList_[i];
+  for (size_t i = 0, n = pass.items.size(); i < n && !quitting_; ++i) {
+    Component* c = pass.items[i];
     if (c && c->started_ && c->enabledState_) CallHook(c, hook, hookName);
   }
+}
+
+void Engine::FramePass::Add(Component* c, int& slot) {
+  slot = static_cast<int>(items.size());
+  items.push_back(c);
+}
+
+void Engine::FramePass::Remove(const Component* c, int& slot) {
+  if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[slot] == c) {
+    items[slot] = nullptr;
+    ++holes;
+  }
+  slot = -1;
+}
+
+void Engine::FramePass::Compact(int Component::*slot) {
+  if (holes == 0) return;
+  std::erase(items, nullptr);
+  for (size_t i = 0; i < items.size(); ++i) items[i]->*slot = static_cast<int>(i);
+  holes = 0;
+}
+
+void Engine::FramePass::Clear(int Component::*slot) {
+  for (Component* c : items) {
+    if (c) c->*slot = -1;
+  }
+  items.clear();
+  holes = 0;
 }
 
 void Engine::EndOfFrame() {
@@ -125,11 +153,8 @@ void Engine::EndOfFrame() {
     sceneRequests_.clear();
     for (const auto& request : requests) RunSceneRequest(request);
   }
-  if (frameListHoles_ > 0) {
-    std::erase(frameList_, nullptr);
-    for (size_t i = 0; i < frameList_.size(); ++i) frameList_[i]->frameSlot_ = static_cast<int>(i);
-    frameListHoles_ = 0;
-  }
+  updatePass_.Compact(&Component::updateSlot_);
+  lateUpdatePass_.Compact(&Component::lateUpdateSlot_);
   InvokeEvent(onEndOfFrame, "end of frame");
 }
 
@@ -188,9 +213,10 @@ void Engine::Teardown() {
   // Templates never awoke, so they go without hooks.
   std::vector<std::unique_ptr<GameObject>> rest = std::move(objects_);
   objects_.clear();
+  objectsByType_.Clear();
   rest.clear();
-  frameList_.clear();
-  frameListHoles_ = 0;
+  updatePass_.Clear(&Component::updateSlot_);
+  lateUpdatePass_.Clear(&Component::lateUpdateSlot_);
   routines_.Clear();
   mainThreadQueue_.Clear();
 }
@@ -199,6 +225,7 @@ void Engine::Teardown() {
 
 GameObject* Engine::NewObject(std::string name, bool isTemplate) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+  objectsByType_.Invalidate();
   GameObject* object = objects_.back().get();
   object->isTemplate_ = isTemplate;
   if (!isTemplate) object->scene_ = buildingScene_ ? buildingScene_ : activeScene_;
@@ -218,9 +245,10 @@ Component* Engine::Attach(GameObject* object, std::unique_ptr<Component> compone
   }
   c->gameObject_ = object;
   object->components_.push_back(std::move(component));
+  objectsByType_.Invalidate();
   if (!object->isTemplate_) {
-    c->frameSlot_ = static_cast<int>(frameList_.size());
-    frameList_.push_back(c);
+    updatePass_.Add(c, c->updateSlot_);
+    lateUpdatePass_.Add(c, c->lateUpdateSlot_);
   }
   Handle<Component> handle(c);
   Refresh(c);
@@ -234,6 +262,7 @@ void Engine::InstallTransform(GameObject* object, std::unique_ptr<Transform> tra
   t->isTransform_ = true;
   Transform* old = object->transform_;
   object->transform_ = t;
+  objectsByType_.Invalidate();
   if (!old) {
     object->components_.insert(object->components_.begin(), std::move(transform));
     Refresh(t);
@@ -411,6 +440,7 @@ void Engine::DestroyObjectNow(GameObject* root) {
     if (doomed.count(object.get())) freed.push_back(std::move(object));
   }
   std::erase(objects_, nullptr);
+  objectsByType_.Invalidate();
   // Destructors run outside the object list, in case they reach back into it.
   freed.clear();
 }
@@ -429,6 +459,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (it->get() == c) {
       std::unique_ptr<Component> freed = std::move(*it);
       list.erase(it);
+      objectsByType_.Invalidate();
       return;
     }
   }
@@ -524,15 +555,22 @@ GameObject* Engine::CopyTree(const GameObject* original, bool isTemplate, CloneM
   return copy;
 }
 
-void Engine::VisitComponents(bool includeInactive, const std::function<bool(Component*)>& visit) {
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* object = objects_[i].get();
-    if (object->isTemplate_ || object->destroying_) continue;
-    if (!includeInactive && !object->activeInHierarchy_) continue;
+const std::vector<ObjectsByType::Match>& Engine::ComponentsOfType(std::type_index type, ObjectsByType::Cast cast) {
+  if (const auto* found = objectsByType_.Find(type)) return *found;
+  std::vector<ObjectsByType::Match>& matches = objectsByType_.Renew(type);
+  for (const auto& object : objects_) {
+    if (object->isTemplate_) continue;
     for (const auto& c : object->components_) {
-      if (!c->destroying_ && !visit(c.get())) return;
+      if (void* asType = cast(c.get())) matches.push_back({c.get(), asType});
     }
   }
+  return matches;
+}
+
+bool Engine::Findable(const Component* c, bool includeInactive) {
+  const GameObject* object = c->gameObject_;
+  if (c->destroying_ || object->destroying_) return false;
+  return includeInactive || object->activeInHierarchy_;
 }
 
 // ---- Scenes

@@ -7,6 +7,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ObjectsByType.h"
 #include "engine/core/SceneManager.h"
 #include "engine/routine/MainThreadQueue.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -68,6 +69,17 @@ class Engine {
   friend class SceneManager;
   friend class Transform;
 
+  // The components a frame pass calls, in the order they were added; null where
+  // one left.
+  struct FramePass {
+    std::vector<Component*> items;
+    size_t holes = 0;
+    void Add(Component* c, int& slot);
+    void Remove(const Component* c, int& slot);
+    void Compact(int Component::*slot);
+    void Clear(int Component::*slot);
+  };
+
   struct SceneRequest {
     bool load;
     std::string name;
@@ -95,7 +107,8 @@ class Engine {
                           const Component* counterpartOf, Component** counterpart);
   GameObject* CopyTree(const GameObject* original, bool isTemplate, CloneMap& map,
                        std::vector<Component*>& copies, std::vector<Handle<GameObject>>& created);
-  void VisitComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
+  const std::vector<ObjectsByType::Match>& ComponentsOfType(std::type_index type, ObjectsByType::Cast cast);
+  static bool Findable(const Component* c, bool includeInactive);
   void CallHook(Component* component, void (Component::*hook)(), const char* hookName);
   // While suspended, new components wait to awake; scene builds and copies use it
   // so a whole tree exists before its first Awake.
@@ -111,7 +124,7 @@ class Engine {
 
   // Frame phases.
   void RunStarts();
-  void RunFramePass(void (Component::*hook)(), const char* hookName);
+  void RunFramePass(FramePass& pass, void (Component::*hook)(), const char* hookName);
   void EndOfFrame();
   void InvokeEvent(Event<>& event, const char* what);
   void Teardown();
@@ -122,8 +135,9 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;  // outlives the objects, whose sources it knows
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // in creation order
-  std::vector<Component*> frameList_;                 // null where destroyed
-  size_t frameListHoles_ = 0;
+  ObjectsByType objectsByType_;                       // renewed when components come or go
+  FramePass updatePass_;
+  FramePass lateUpdatePass_;
   std::vector<Handle<Component>> startQueue_;
   std::vector<Handle<Component>> pendingAwake_;
   std::vector<Handle<Object>> pendingDestroy_;

@@ -39,8 +39,10 @@ Component* Object::CopyCounterpart(const Component* original, Transform* parent,
   return counterpart;
 }
 
-void Object::VisitComponents(bool includeInactive, const std::function<bool(Component*)>& visit) {
-  Engine::Current().VisitComponents(includeInactive, visit);
+const std::vector<ObjectsByType::Match>& Object::ComponentsOfType(std::type_index type, ObjectsByType::Cast cast) {
+  return Engine::Current().ComponentsOfType(type, cast);
 }
+
+bool Object::Findable(const Component* c, bool includeInactive) { return Engine::Findable(c, includeInactive); }
 
 }  // namespace engine

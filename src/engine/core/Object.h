@@ -2,7 +2,10 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <typeindex>
 #include <vector>
+
+#include "engine/core/ObjectsByType.h"
 
 namespace engine {
 
@@ -41,6 +44,8 @@ class Object {
 
   // Components in the loaded scenes (kept-across-loads objects included, templates
   // and objects being destroyed excluded), in creation order of their objects.
+  // The engine keeps one list per type asked for between changes of its objects,
+  // so a lookup every frame does not search every object.
   template <class T>
   static T* FindObjectOfType(bool includeInactive = false);
   template <class T>
@@ -52,8 +57,13 @@ class Object {
   Object(const Object&);
 
  private:
-  // visit answers false to stop.
-  static void VisitComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
+  template <class T>
+  static void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  static const std::vector<ObjectsByType::Match>& ComponentsOfType(std::type_index type, ObjectsByType::Cast cast);
+  // Not being destroyed, and active unless includeInactive.
+  static bool Findable(const Component* c, bool includeInactive);
   static Component* CopyCounterpart(const Component* original, Transform* parent,
                                     bool worldPositionStays);
 
@@ -68,21 +78,18 @@ T* Object::Instantiate(const T* original, Transform* parent, bool worldPositionS
 
 template <class T>
 T* Object::FindObjectOfType(bool includeInactive) {
-  T* found = nullptr;
-  VisitComponents(includeInactive, [&](Component* c) {
-    found = dynamic_cast<T*>(c);
-    return found == nullptr;
-  });
-  return found;
+  for (const ObjectsByType::Match& m : ComponentsOfType(typeid(T), &CastTo<T>)) {
+    if (Findable(m.component, includeInactive)) return static_cast<T*>(m.asType);
+  }
+  return nullptr;
 }
 
 template <class T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> found;
-  VisitComponents(includeInactive, [&](Component* c) {
-    if (T* t = dynamic_cast<T*>(c)) found.push_back(t);
-    return true;
-  });
+  for (const ObjectsByType::Match& m : ComponentsOfType(typeid(T), &CastTo<T>)) {
+    if (Findable(m.component, includeInactive)) found.push_back(static_cast<T*>(m.asType));
+  }
   return found;
 }
 

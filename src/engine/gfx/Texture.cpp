@@ -34,14 +34,18 @@ Texture::Texture(int width, int height, std::string name)
   m_pixels.resize(count);
 }
 
+Texture::Texture(int width, int height, std::string name, NoPixelsYet)
+    : m_name(std::move(name)), m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0) {}
+
 Color32 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {};
+  if (m_pixels.size() != PixelCount()) return {};
   return m_pixels[static_cast<size_t>(y) * m_width + x];
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-  m_pixels[static_cast<size_t>(y) * m_width + x] = c;
+  EnsurePixels()[static_cast<size_t>(y) * m_width + x] = c;
   ++m_version;
 }
 

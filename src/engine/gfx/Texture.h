@@ -23,8 +23,9 @@ class Texture {
   void set_name(std::string name) { m_name = std::move(name); }
   int width() const { return m_width; }
   int height() const { return m_height; }
-  const std::vector<Color32>& pixels() const { return m_pixels; }
-  std::vector<Color32>& pixels() { return m_pixels; }
+  // A texture made without its pixels gets them, clear, on first use.
+  const std::vector<Color32>& pixels() const { return EnsurePixels(); }
+  std::vector<Color32>& pixels() { return EnsurePixels(); }
   Color32 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color32 c);
   // Bumped on every change of the pixels, so a renderer knows when to upload again.
@@ -34,11 +35,24 @@ class Texture {
   // The plain white 1x1 texture drawn where none is given or a picture failed to decode.
   static const std::shared_ptr<Texture>& white();
 
+ protected:
+  // For pictures kept on the drawing side (render textures): the CPU pixels
+  // wait until something reads or writes them, since a screen-sized buffer
+  // nothing uses costs a lot to clear.
+  struct NoPixelsYet {};
+  Texture(int width, int height, std::string name, NoPixelsYet);
+
  private:
+  std::vector<Color32>& EnsurePixels() const {
+    if (m_pixels.size() != PixelCount()) m_pixels.resize(PixelCount());
+    return m_pixels;
+  }
+  size_t PixelCount() const { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height); }
+
   std::string m_name;
   int m_width = 0;
   int m_height = 0;
-  std::vector<Color32> m_pixels;
+  mutable std::vector<Color32> m_pixels;
   uint64_t m_version = 0;
 };
 

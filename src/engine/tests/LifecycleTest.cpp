@@ -181,6 +181,82 @@ TEST(LifecycleTest, HookOrder) {
   }
 }
 
+// Components whose class has only one of the frame hooks, or none; the engine
+// leaves each out of the pass its class keeps empty, which must change no call.
+class UpdateOnly : public Component {
+ protected:
+  void Update() override { HookLog().push_back(name() + ".Update"); }
+};
+class LateOnly : public Component {
+ protected:
+  void LateUpdate() override { HookLog().push_back(name() + ".LateUpdate"); }
+};
+class LateOnlyChild : public LateOnly {
+ protected:
+  void LateUpdate() override {
+    HookLog().push_back(name() + ".ChildLateUpdate");
+    LateOnly::LateUpdate();
+  }
+};
+class NoHooks : public Component {};
+
+TEST(LifecycleTest, EachFramePassCallsExactlyTheHooksThatExist) {
+  Engine engine;
+  GameObject* u = GameObject::Create("U");
+  auto* updateOnly = u->AddComponent<UpdateOnly>();
+  GameObject::Create("N")->AddComponent<NoHooks>();
+  GameObject* l = GameObject::Create("L");
+  l->AddComponent<LateOnly>();
+  WithProbe("P");
+  GameObject* c = GameObject::Create("C");
+  c->AddComponent<LateOnlyChild>();
+  HookLog().clear();
+  const std::vector<std::string> steady = {"U.Update", "P.Update", "L.LateUpdate", "P.LateUpdate",
+                                           "C.ChildLateUpdate", "C.LateUpdate"};
+  std::vector<std::string> expected = {"--", "P.Start"};
+  expected.insert(expected.end(), steady.begin(), steady.end());
+  expected.push_back("--");
+  expected.insert(expected.end(), steady.begin(), steady.end());
+  Frame(engine);
+  Frame(engine);
+  EXPECT_EQ(HookLog(), expected) << "the first frames";
+
+  HookLog().clear();
+  updateOnly->SetEnabled(false);
+  Frame(engine);
+  updateOnly->SetEnabled(true);
+  Object::Destroy(l);
+  Frame(engine);
+  Frame(engine);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{
+                           "--", "P.Update", "L.LateUpdate", "P.LateUpdate", "C.ChildLateUpdate", "C.LateUpdate",
+                           "--", "U.Update", "P.Update", "L.LateUpdate", "P.LateUpdate", "C.ChildLateUpdate",
+                           "C.LateUpdate",
+                           "--", "U.Update", "P.Update", "P.LateUpdate", "C.ChildLateUpdate", "C.LateUpdate"}))
+      << "disabled, enabled again, one destroyed";
+
+  WithProbe("Q");
+  HookLog().clear();
+  Frame(engine);
+  Frame(engine);
+  const std::vector<std::string> withQ = {"U.Update", "P.Update", "Q.Update", "P.LateUpdate",
+                                          "C.ChildLateUpdate", "C.LateUpdate", "Q.LateUpdate"};
+  expected = {"--", "Q.Start"};
+  expected.insert(expected.end(), withQ.begin(), withQ.end());
+  expected.push_back("--");
+  expected.insert(expected.end(), withQ.begin(), withQ.end());
+  EXPECT_EQ(HookLog(), expected) << "one added later comes last";
+
+  // Places in the passes moved when L left; C must leave from its new place.
+  GameObject::Create("N2")->AddComponent<NoHooks>();
+  Frame(engine);
+  Object::DestroyImmediate(c);
+  HookLog().clear();
+  Frame(engine);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"--", "U.Update", "P.Update", "Q.Update", "P.LateUpdate",
+                                                 "Q.LateUpdate"}));
+}
+
 TEST(LifecycleTest, HandleToDestroyedObjectReadsAbsent) {
   Engine engine;
   GameObject* a = GameObject::Create("A");

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/core/CloneMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -163,6 +168,105 @@ TEST(GameObjectTest, ComponentsAndFind) {
   EXPECT_EQ(Object::FindObjectsOfType<Marker>().size(), 1u) << "kept objects are found";
   Object::DestroyImmediate(shown);
   EXPECT_EQ(Object::FindObjectOfType<Marker>(), nullptr);
+}
+
+// The engine keeps its find-by-type answers between lookups; each change of the
+// objects must show in the next lookup, as a search of every object would.
+TEST(GameObjectTest, FindByTypeFollowsEveryChangeOfTheObjects) {
+  struct Marker : Component {
+    std::string tag;
+  };
+  struct Special : Marker {};
+  Engine engine;
+  std::map<std::string, Handle<Component>> made;
+  auto mark = [&](GameObject* object, const std::string& tag) -> Marker* {
+    auto* m = object->AddComponent<Marker>();
+    m->tag = tag;
+    made[tag] = m;
+    return m;
+  };
+  auto tags = [](const std::vector<Marker*>& found) {
+    std::vector<std::string> out;
+    for (Marker* m : found) out.push_back(m->tag);
+    return out;
+  };
+  auto get = [&](const std::string& tag) { return made.at(tag).Get(); };
+  GameObject* a = GameObject::Create("A");
+  mark(a, "a");
+  GameObject* b = nullptr;
+
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<std::string> active;
+    std::vector<std::string> all;
+  };
+  const std::vector<Step> steps = {
+      {"nothing yet", [] {}, {"a"}, {"a"}},
+      {"an object made", [&] { b = GameObject::Create("B"); }, {"a"}, {"a"}},
+      {"a component added to it", [&] { mark(b, "b"); }, {"a", "b"}, {"a", "b"}},
+      {"a component added to an older object", [&] { mark(a, "a2"); }, {"a", "a2", "b"}, {"a", "a2", "b"}},
+      {"an object deactivated", [&] { b->SetActive(false); }, {"a", "a2"}, {"a", "a2", "b"}},
+      {"its parent made inactive instead", [&] {
+         GameObject* parent = GameObject::Create("Parent");
+         b->transform()->SetParent(parent->transform());
+         b->SetActive(true);
+         parent->SetActive(false);
+       }, {"a", "a2"}, {"a", "a2", "b"}},
+      {"the parent active again", [&] { b->transform()->parent()->gameObject()->SetActive(true); },
+       {"a", "a2", "b"}, {"a", "a2", "b"}},
+      {"a component disabled (still found)", [&] { get("a2")->SetEnabled(false); },
+       {"a", "a2", "b"}, {"a", "a2", "b"}},
+      {"a component destroyed at the end of the frame", [&] {
+         Object::Destroy(get("a2"));
+         EXPECT_EQ(tags(Object::FindObjectsOfType<Marker>()), (std::vector<std::string>{"a", "a2", "b"}))
+             << "until the frame ends";
+         engine.Tick();
+       }, {"a", "b"}, {"a", "b"}},
+      {"an object destroyed at once", [&] { Object::DestroyImmediate(b); }, {"a"}, {"a"}},
+      {"a copy made", [&] { static_cast<Marker*>(Object::Instantiate(a)->GetComponent<Marker>())->tag = "copy"; },
+       {"a", "copy"}, {"a", "copy"}},
+      {"a component of a derived type", [&] {
+         auto* s = GameObject::Create("S")->AddComponent<Special>();
+         s->tag = "special";
+       }, {"a", "copy", "special"}, {"a", "copy", "special"}},
+      {"a new object where a destroyed one was", [&] {
+         for (int i = 0; i < 4; ++i) Object::DestroyImmediate(GameObject::Create("Gone"));
+         mark(GameObject::Create("C"), "c");
+       }, {"a", "copy", "special", "c"}, {"a", "copy", "special", "c"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(tags(Object::FindObjectsOfType<Marker>()), step.active);
+    EXPECT_EQ(tags(Object::FindObjectsOfType<Marker>(true)), step.all);
+    Marker* first = Object::FindObjectOfType<Marker>();
+    EXPECT_EQ(first ? first->tag : "", step.active.empty() ? "" : step.active.front());
+  }
+  // Each type has a list of its own.
+  ASSERT_EQ(Object::FindObjectsOfType<Special>().size(), 1u);
+  EXPECT_EQ(Object::FindObjectsOfType<Special>()[0]->tag, "special");
+  EXPECT_EQ(Object::FindObjectsOfType<Transform>().size(), 5u) << "A, Parent, the copy, S and C";
+}
+
+// An object under destruction is not found by the hooks its destruction runs.
+TEST(GameObjectTest, FindByTypeSkipsWhatIsBeingDestroyed) {
+  struct Watcher : Component {
+    std::vector<size_t>* seen = nullptr;
+    void OnDestroy() override { seen->push_back(Object::FindObjectsOfType<Watcher>().size()); }
+  };
+  std::vector<size_t> seen;  // outlives the engine, whose end destroys "Stays"
+  Engine engine;
+  GameObject* stays = GameObject::Create("Stays");
+  stays->AddComponent<Watcher>()->seen = &seen;
+  GameObject* goes = GameObject::Create("Goes");
+  goes->AddComponent<Watcher>()->seen = &seen;
+  GameObject::Create("Child")->transform()->SetParent(goes->transform());
+  goes->transform()->GetChild(0)->gameObject()->AddComponent<Watcher>()->seen = &seen;
+  ASSERT_EQ(Object::FindObjectsOfType<Watcher>().size(), 3u);
+  Object::DestroyImmediate(goes);
+  EXPECT_EQ(seen, (std::vector<size_t>{1, 1}));
+  EXPECT_EQ(Object::FindObjectsOfType<Watcher>().size(), 1u);
 }
 
 TEST(GameObjectTest, Layers) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -151,6 +152,36 @@ TEST_F(RenderTest, OffScreenLayerCompositedWithAlpha) {
   EXPECT_TRUE(RenderTexture::EnsureSize(target, *offscreen));
   EXPECT_EQ(target->width(), 32);
   EXPECT_EQ(target->height(), 24);
+}
+
+// A render texture's CPU pixels are made on first use; whichever use comes
+// first sees a clear picture of the whole size.
+TEST_F(RenderTest, ARenderTexturesPixelsAreClearAndWholeOnFirstUse) {
+  const Color32 clear{0, 0, 0, 0};
+  const Color32 green{0, 255, 0, 255};
+  struct Case {
+    const char* name;
+    std::function<void(RenderTexture&)> firstUse;
+  };
+  const Case cases[] = {
+      {"read one pixel", [&](RenderTexture& t) { EXPECT_EQ(t.GetPixel(5, 3), clear); }},
+      {"read the whole picture", [&](const RenderTexture& t) { EXPECT_EQ(t.pixels().size(), 12u * 7u); }},
+      {"write one pixel", [&](RenderTexture& t) { t.SetPixel(11, 6, green); }},
+      {"copy it", [&](RenderTexture& t) { EXPECT_EQ(Texture(t).pixels().size(), 12u * 7u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderTexture texture(12, 7);
+    c.firstUse(texture);
+    ASSERT_EQ(texture.pixels().size(), 12u * 7u);
+    for (int y = 0; y < 7; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        if (x == 11 && y == 6 && texture.GetPixel(x, y) == green) continue;
+        EXPECT_EQ(texture.GetPixel(x, y), clear) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(texture.GetPixel(12, 0), clear) << "outside";
+  }
 }
 
 TEST_F(RenderTest, PaintersOrderBySortingLayerOrderAndDistance) {
