@@ -124,7 +124,8 @@ GameRun GameProcess::Run(const GameRunOptions& options) {
       run.events.push_back(GameEvent::Parse(std::string_view(pending).substr(0, end)));
       pending.erase(0, end + 1);
       if (run.events.back().kind == GameEventKind::Line && options.killAtLine && ++lines == *options.killAtLine) {
-        // Nothing after the kill counts: the game may have printed more before it died.
+        // Nothing after the kill counts as this run's events: the game may
+        // have printed more before it died (kept apart, below).
         run.killedAtLine = true;
         kill9();
         open = false;
@@ -133,7 +134,7 @@ GameRun GameProcess::Run(const GameRunOptions& options) {
     }
   }
   if (!pending.empty() && !run.killedAtLine) run.events.push_back(GameEvent::Parse(pending));
-  close(out[0]);
+  if (!run.killedAtLine) close(out[0]);
 
   int status = 0;
   rusage usage{};
@@ -147,6 +148,23 @@ GameRun GameProcess::Run(const GameRunOptions& options) {
       kill9();
     }
     usleep(5000);
+  }
+  if (run.killedAtLine) {
+    // Dead now, so what it printed is all in the pipe; a child of its own
+    // may keep the pipe open, so only what is there is read.
+    for (;;) {
+      pollfd watch{out[0], POLLIN, 0};
+      if (poll(&watch, 1, 0) <= 0 || !(watch.revents & POLLIN)) break;
+      char buffer[4096];
+      const ssize_t got = read(out[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      pending.append(buffer, static_cast<size_t>(got));
+    }
+    close(out[0]);
+    for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+      run.printedAfterKill.push_back(GameEvent::Parse(std::string_view(pending).substr(0, end)));
+      pending.erase(0, end + 1);
+    }
   }
   run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   run.peakResidentKb = usage.ru_maxrss;

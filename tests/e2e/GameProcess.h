@@ -37,6 +37,9 @@ struct GameRun {
   int exitCode = -1;  // -1 unless it exited
   int signal = 0;     // the signal that ended it
   bool killedAtLine = false;
+  // What a game killed at a line had printed before it died, after that line
+  // (its output is flushed line by line, so all it showed is here).
+  std::vector<GameEvent> printedAfterKill;
   bool timedOut = false;
   double wallSeconds = 0;
   int64_t peakResidentKb = 0;

@@ -217,6 +217,9 @@ echo QUIT
   EXPECT_EQ(run.exitCode, -1);
   ASSERT_EQ(run.events.size(), 4u) << run.Transcript();
   EXPECT_EQ(run.events.back().text, "two");
+  // Printed before the kill landed, though the sleep it left behind holds the pipe open.
+  ASSERT_EQ(run.printedAfterKill.size(), 1u) << run.Transcript();
+  EXPECT_EQ(run.printedAfterKill.front().text, "three");
   EXPECT_LT(run.wallSeconds, 20) << "the sleeping program was not waited for";
 }
 

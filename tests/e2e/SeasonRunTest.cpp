@@ -355,10 +355,17 @@ TEST_F(SeasonRunTest, AGameKilledInTheMiddleOfAnEpisodeResumesAtTheServersProgre
     ASSERT_TRUE(killed.killedAtLine) << killed.Transcript();
     const auto shown = Lines(LinesRead(killed));
     ASSERT_EQ(Show(shown), Show(std::vector<KeyLine>(path.lines.begin(), path.lines.begin() + killAt)));
+    // The game may show a few more lines before the kill lands.
+    GameRun whole = killed;
+    whole.events.insert(whole.events.end(), killed.printedAfterKill.begin(), killed.printedAfterKill.end());
+    const auto printed = Lines(LinesRead(whole));
+    ASSERT_LE(printed.size(), path.lines.size());
+    ASSERT_EQ(Show(printed), Show(std::vector<KeyLine>(path.lines.begin(), path.lines.begin() +
+                                                                           static_cast<std::ptrdiff_t>(printed.size()))));
     auto progression = player.Progression();
     ASSERT_NE(progression, nullptr);
     const size_t unread = FirstUnread(path.lines, *progression);
-    EXPECT_LE(unread, shown.size()) << "the server is never ahead of the lines shown";
+    EXPECT_LE(unread, printed.size()) << "the server is never ahead of the lines shown";
 
     const GameRun resumed = player.Play(RemainingPicks(path, *progression));
     ASSERT_TRUE(resumed.CleanEnd()) << resumed.Transcript();
