@@ -9,6 +9,7 @@
 #include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayoutVersion.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Log.h"
@@ -274,6 +275,7 @@ void Engine::InstallTransform(GameObject* object, std::unique_ptr<Transform> tra
     t->localRotation_ = old->localRotation_;
     t->localScale_ = old->localScale_;
   }
+  LayoutVersion::Bump();
   t->parent_ = old->parent_;
   if (t->parent_) {
     for (Transform*& sibling : t->parent_->children_) {
@@ -368,6 +370,7 @@ void Engine::HierarchyChanged(GameObject* root) {
 
 void Engine::Link(Transform* child, Transform* parent) {
   if (Transform* old = child->parent_) std::erase(old->children_, child);
+  LayoutVersion::Bump();
   child->parent_ = parent;
   if (parent) {
     parent->children_.push_back(child);
@@ -432,7 +435,10 @@ void Engine::DestroyObjectNow(GameObject* root) {
     Transform* t = object->transform_;
     if (t->parent_ && !doomed.count(t->parent_->gameObject_)) std::erase(t->parent_->children_, t);
     for (Transform* child : t->children_) {
-      if (!doomed.count(child->gameObject_)) child->parent_ = nullptr;
+      if (!doomed.count(child->gameObject_)) {
+        child->parent_ = nullptr;
+        LayoutVersion::Bump();
+      }
     }
   }
   std::vector<std::unique_ptr<GameObject>> freed;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/core/ILayoutController.h"
 #include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/RectTransformCast.h"
 #include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/FlowLayoutGroup.h"
@@ -107,6 +109,82 @@ TEST(RectTransformTest, ALocalPositionWrittenThroughTheTransformMovesTheAnchored
   child->Place();
   EXPECT_FLOAT_EQ(child->localPosition().x, -150);
   EXPECT_FLOAT_EQ(child->anchoredPosition().x, 50);
+}
+
+// Sizes are kept between changes; each step changes something above or at the
+// leaf (or copies it) and the rectangle looked at must be the fresh answer.
+TEST(RectTransformTest, AKeptSizeFollowsEveryChangeThatShapesIt) {
+  Engine engine;
+  RectTransform* root = NewRect("Root");
+  root->SetSizeDelta({200, 100});
+  RectTransform* mid = NewRect("Mid", root);
+  mid->SetAnchors({0, 0}, {1, 1});
+  mid->SetSizeDelta({-20, -10});
+  RectTransform* leaf = NewRect("Leaf", mid);
+  leaf->SetAnchors({0, 0}, {1, 1});
+  leaf->SetSizeDelta({0, 0});
+  RectTransform* other = NewRect("Other");
+  other->SetSizeDelta({40, 30});
+  GameObject* plain = GameObject::Create("Plain");
+
+  struct Step {
+    const char* name;
+    std::function<RectTransform*()> change;  // answers the rectangle to look at
+    Rect expected;
+  };
+  const std::vector<Step> steps = {
+      {"AsBuilt", [&] { return leaf; }, {-90, -45, 180, 90}},
+      {"RootResized", [&] { root->SetSizeDelta({300, 100}); return leaf; }, {-140, -45, 280, 90}},
+      {"SameSizeAgain", [&] { root->SetSizeDelta({300, 100}); return leaf; }, {-140, -45, 280, 90}},
+      {"MiddleAnchorsMoved", [&] { mid->SetAnchors({0, 0}, {0.5f, 1}); return leaf; }, {-65, -45, 130, 90}},
+      // Offset max (-10,-5) to (0,0): the size delta becomes (-10,-5).
+      {"MiddleUpperCornerMoved", [&] { mid->SetOffsetMax({0, 0}); return leaf; }, {-70, -47.5f, 140, 95}},
+      // Offset min (10,5) to (0,0): the size delta becomes (0,0).
+      {"MiddleLowerCornerMoved", [&] { mid->SetOffsetMin({0, 0}); return leaf; }, {-75, -50, 150, 100}},
+      {"MiddleWidthSet",
+       [&] { mid->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 60); return leaf; },
+       {-30, -50, 60, 100}},
+      {"LeafPivotMoved", [&] { leaf->SetPivot({0, 0}); return leaf; }, {0, 0, 60, 100}},
+      {"ResizedWhileDisabled",
+       [&] {
+         mid->gameObject()->SetActive(false);
+         root->SetSizeDelta({300, 50});
+         return leaf;
+       },
+       {0, 0, 60, 50}},
+      {"EnabledAgain", [&] { mid->gameObject()->SetActive(true); return leaf; }, {0, 0, 60, 50}},
+      {"LeafDisabledThenResized",
+       [&] {
+         leaf->gameObject()->SetActive(false);
+         mid->SetSizeDelta({-90, 10});
+         leaf->gameObject()->SetActive(true);
+         return leaf;
+       },
+       {0, 0, 60, 60}},
+      {"MovedUnderAnotherRectangle", [&] { leaf->SetParent(other, false); return leaf; }, {0, 0, 40, 30}},
+      {"CopiedWithoutParent",
+       [&] { return AsRectTransform(Object::Instantiate(leaf->gameObject())->transform()); },
+       {0, 0, 0, 0}},
+      {"CopiedUnderTheMiddle",
+       [&] { return AsRectTransform(Object::Instantiate(leaf->gameObject(), mid)->transform()); },
+       {0, 0, 60, 60}},
+      {"MovedUnderAPlainTransform", [&] { leaf->SetParent(plain->transform(), false); return leaf; }, {0, 0, 0, 0}},
+      // The plain transform is replaced by a rectangle of the default 100 by 100.
+      {"PlainParentBecomesARectangle", [&] { plain->AddComponent<RectTransform>(); return leaf; }, {0, 0, 100, 100}},
+      {"ParentLeft", [&] { leaf->SetParent(nullptr, false); return leaf; }, {0, 0, 0, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    RectTransform* looked = step.change();
+    ASSERT_NE(looked, nullptr);
+    for (int read = 0; read < 2; ++read) {
+      Rect r = looked->rect();
+      EXPECT_FLOAT_EQ(r.x, step.expected.x);
+      EXPECT_FLOAT_EQ(r.y, step.expected.y);
+      EXPECT_FLOAT_EQ(r.width, step.expected.width);
+      EXPECT_FLOAT_EQ(r.height, step.expected.height);
+    }
+  }
 }
 
 class SizeProbe : public UIBehaviour {

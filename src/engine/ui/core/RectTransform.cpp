@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayoutVersion.h"
 #include "engine/ui/core/RectTransformCast.h"
 #include "engine/ui/core/UIBehaviour.h"
 
@@ -63,16 +64,26 @@ void RectTransform::SetSizeDelta(Vector2 v) {
   Change([&] { sizeDelta_ = v; });
 }
 
+void RectTransform::SizeRuleSet(Vector2 oldMin, Vector2 oldMax, Vector2 oldDelta) const {
+  // Exact comparison: any change at all, NaN included, must be seen.
+  if (!(oldMin == anchorMin_) || !(oldMax == anchorMax_) || !(oldDelta == sizeDelta_))
+    LayoutVersion::Bump();
+}
+
 void RectTransform::SetOffsetMin(Vector2 v) {
   Vector2 offset = v - offsetMin();
+  const Vector2 oldDelta = sizeDelta_;
   sizeDelta_ -= offset;
+  SizeRuleSet(anchorMin_, anchorMax_, oldDelta);
   anchoredPosition_ += Scale(offset, Vector2(1.0f - pivot_.x, 1.0f - pivot_.y));
   Place();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
   Vector2 offset = v - offsetMax();
+  const Vector2 oldDelta = sizeDelta_;
   sizeDelta_ += offset;
+  SizeRuleSet(anchorMin_, anchorMax_, oldDelta);
   anchoredPosition_ += Scale(offset, pivot_);
   Place();
 }
@@ -80,10 +91,12 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   AdoptBasePosition();
   Rect parent = parentRect();
+  const Vector2 oldDelta = sizeDelta_;
   if (axis == Axis::Horizontal)
     sizeDelta_.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
   else
     sizeDelta_.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
+  SizeRuleSet(anchorMin_, anchorMax_, oldDelta);
   Place();
 }
 
@@ -92,11 +105,21 @@ Rect RectTransform::parentRect() const {
   return parent ? parent->rect() : Rect();
 }
 
+Vector2 RectTransform::Size() const {
+  const std::uint64_t now = LayoutVersion::current();
+  if (kept_.version != now) {
+    const RectTransform* parentRt = AsRectTransform(this->parent());
+    Vector2 parent = parentRt ? parentRt->Size() : Vector2();
+    kept_.size = {std::max(0.0f, parent.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x),
+                  std::max(0.0f, parent.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y)};
+    kept_.version = now;
+  }
+  return kept_.size;
+}
+
 Rect RectTransform::rect() const {
-  Rect parent = parentRect();
-  float w = std::max(0.0f, parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x);
-  float h = std::max(0.0f, parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y);
-  return {-pivot_.x * w, -pivot_.y * h, w, h};
+  Vector2 s = Size();
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/core/Rect.h"
@@ -59,11 +61,18 @@ class RectTransform : public Transform {
 
  private:
   Vector2 AnchorReference(const Rect& parent) const;
+  // The width and height; asked for every rectangle below this one, so kept
+  // until the layout version moves on.
+  Vector2 Size() const;
+  // Moves the layout version on if the anchors or the size delta differ from these.
+  void SizeRuleSet(Vector2 oldMin, Vector2 oldMax, Vector2 oldDelta) const;
   // A property change: keeps a position written through the base, then places anew.
   template <class F>
   void Change(F change) {
     AdoptBasePosition();
+    const Vector2 oldMin = anchorMin_, oldMax = anchorMax_, oldDelta = sizeDelta_;
     change();
+    SizeRuleSet(oldMin, oldMax, oldDelta);
     Place();
   }
   // A local position written through the base transform since the last placement.
@@ -78,6 +87,19 @@ class RectTransform : public Transform {
   mutable Vector2 lastWritten_;
   Vector2 lastSize_;
   bool checkedOnce_ = false;
+
+  // A copy starts without a kept size: it has no parent yet.
+  struct KeptSize {
+    KeptSize() = default;
+    KeptSize(const KeptSize&) {}
+    KeptSize& operator=(const KeptSize&) {
+      version = 0;
+      return *this;
+    }
+    std::uint64_t version = 0;  // never a layout version
+    Vector2 size;
+  };
+  mutable KeptSize kept_;
 };
 
 }  // namespace engine
