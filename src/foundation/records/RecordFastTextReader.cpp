@@ -103,6 +103,31 @@ RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
   const bool negative = s_[i] == '-';
   if (negative) ++i;
   const size_t first = i;
+  if (size_ - i >= 8) {
+    // Up to 7 digits (nearly every integer written) in one 8-byte word:
+    // no branch per digit. A byte is a digit when both it and it plus 6
+    // have 0x3 as their high half; a carry out of a byte that is not a
+    // digit only reaches bytes after the first one that is not.
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+    uint64_t w;
+    std::memcpy(&w, s_ + i, 8);
+    const uint64_t other = ((w & kHigh) ^ kThrees) | (((w + 0x0606060606060606ull) & kHigh) ^ kThrees);
+    if (other) {
+      const size_t digits = static_cast<size_t>(__builtin_ctzll(other)) / 8;
+      const char after = s_[i + digits];
+      if (digits > 0 && (s_[first] != '0' || digits == 1) && after != '.' && after != 'e' && after != 'E') {
+        // The digits moved to the top bytes (zeros before them), then
+        // joined pairwise: 8 one-digit lanes, 4 of two, 2 of four, 1.
+        uint64_t d = (w & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - digits));
+        d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+        d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+        d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+        pos_ = i + digits;
+        value = negative ? -static_cast<int64_t>(d) : static_cast<int64_t>(d);
+        return Digits::Integer;
+      }
+    }
+  }
   uint64_t v = 0;
   while (i < size_ && scan::IsDigit(s_[i])) v = v * 10 + static_cast<uint64_t>(s_[i++] - '0');
   const size_t digits = i - first;

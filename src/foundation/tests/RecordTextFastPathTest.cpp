@@ -157,6 +157,40 @@ TEST(RecordTextFastPathTest, TextsOffTheWritersShapeReadAsTheTokenReaderReadsThe
   }
 }
 
+// Integers of every length from 1 to 20 digits, each followed by every kind
+// of byte that may end one (or make it a fraction, or not a number), in
+// members of each integer kind and near the text's end: the fast path reads
+// each as the token reader does.
+TEST(RecordTextFastPathTest, IntegersOfEveryLengthAndEndingReadAsTheTokenReaderReadsThem) {
+  SerializableDataLibrary lib{rt::ModelDeclarations(), false};
+  const std::type_index E = typeid(rt::Everything);
+  const std::vector<std::string> endings = {"}", ",\"s\":\"x\"}", " }", "\n}", ".5}", "e1}", "E-1}",
+                                            "x}", "\xFF}", "/}", ":}", "0}", ""};
+  const std::vector<std::string> members = {"l", "i", "by", "channelInt"};
+  for (const char* pattern : {"98765432109876543210", "10000000000000000000", "00000000000000000000"}) {
+    for (size_t length = 1; length <= 20; ++length) {
+      for (const char* sign : {"", "-"}) {
+        const std::string number = sign + std::string(pattern, length);
+        for (const std::string& ending : endings) {
+          for (const std::string& member : members) {
+            for (const std::string& text : {"{\"" + member + "\":" + number + ending,
+                                            "{\"al\":[" + number + ending.substr(0, ending.size() - 1) + "]}",
+                                            "{\"ai\":[7," + number + "]," + "\"" + member + "\":" + number + ending}) {
+              std::string fast = Outcome(lib, text, E, nullptr);
+              std::string tokens;
+              {
+                SerializableDataLibrary::TokenReaderScope scope;
+                tokens = Outcome(lib, text, E, nullptr);
+              }
+              EXPECT_EQ(fast, tokens) << text;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // What the writer writes is read on the fast path; text it does not accept
 // is read again by the token reader.
 TEST(RecordTextFastPathTest, WrittenTextStaysOnTheFastPath) {
