@@ -1,5 +1,6 @@
 #include "foundation/records/RecordFastTextReader.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -108,6 +109,8 @@ RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
     // no branch per digit. A byte is a digit when both it and it plus 6
     // have 0x3 as their high half; a carry out of a byte that is not a
     // digit only reaches bytes after the first one that is not.
+    // The first byte of the text must be the word's lowest.
+    static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
     uint64_t w;
     std::memcpy(&w, s_ + i, 8);
