@@ -95,8 +95,16 @@ void Canvas::PlaceTree(Transform* t, bool isRoot) {
       if (controller && c->isActiveAndEnabled()) controller->SetLayout();
     }
   }
-  std::vector<Transform*> children = t->children();
-  for (Transform* child : children) PlaceTree(child, false);
+  // The children as they are now (a layout or a notification may change the
+  // list), kept on one stack shared by the whole walk rather than copied per node.
+  thread_local std::vector<Transform*> pending;
+  const size_t first = pending.size();
+  struct Unwind {
+    size_t to;
+    ~Unwind() { pending.resize(to); }
+  } unwind{first};
+  pending.insert(pending.end(), t->children().begin(), t->children().end());
+  for (size_t i = first, end = pending.size(); i < end; ++i) PlaceTree(pending[i], false);
 }
 
 void Canvas::Awake() {
