@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "anim_pack/player/CreatureCompositePlayer.h"
 #include "anim_pack/player/CreaturePackPlayer.h"
 #include "anim_pack/tests/PackWriter.h"
@@ -106,6 +108,36 @@ TEST(CreaturePackPlayerTest, ColoursAndTextureCoordinatesFollowTheActiveClip) {
   p.syncRenderData();
   EXPECT_EQ(p.render_colors, (std::vector<uint8_t>{50, 50, 50, 50, 75, 75, 75, 75}));
   EXPECT_EQ(p.render_uvs, (std::vector<float>{0.9f, 0.9f, 0.9f, 0.9f}));
+}
+
+// Five points: 20 colour values, more than one block of the blend and a rest,
+// with values outside 0..255 on both sides, against converting to an int first
+// and clamping after.
+TEST(CreaturePackPlayerTest, ColourBlendClampsEveryValueAsTheScalarFormulaDoes) {
+  const std::vector<int> first = {0, 255, 300, -40, 7, 128, 1000, -1000, 254, 1, 2, 3, 99, 100, 101, 250,
+                                  -1, 256, 17, 60};
+  const std::vector<int> second = {255, 0, 200, 40, -7, 129, -1000, 1000, 256, 0, 9, 8, 99, -100, 300, 5,
+                                   1, 255, 18, 61};
+  PackWriter w;
+  w.points = std::vector<float>(10, 0.0f);
+  w.uvs = std::vector<float>(10, 0.0f);
+  w.indices = {0, 1, 2};
+  w.clips = {{"a",
+              {{F(0), Floats(std::vector<float>(10, 0.0f)), Floats(std::vector<float>(10, 0.0f)), Ints(first)},
+               {F(10), Floats(std::vector<float>(10, 0.0f)), Floats(std::vector<float>(10, 0.0f)), Ints(second)}}}};
+  auto bytes = w.Build();
+  for (float time : {0.0f, 1.3f, 2.5f, 7.7f, 9.4f}) {
+    CreaturePackPlayer p(std::make_shared<CreaturePackLoader>(bytes, false));
+    p.setRunTime(time);
+    p.syncRenderData();
+    const float f = time / 10.0f;
+    std::vector<uint8_t> expected;
+    for (size_t k = 0; k < first.size(); ++k) {
+      const float v = f * static_cast<float>(second[k]) + (1.0f - f) * static_cast<float>(first[k]);
+      expected.push_back(static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)));
+    }
+    EXPECT_EQ(p.render_colors, expected) << time;
+  }
 }
 
 TEST(CreaturePackPlayerTest, CompositeClipsStepThroughTheirRanges) {
