@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/CastByType.h"
 #include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -576,10 +578,13 @@ GameObject* Engine::CopyTree(const GameObject* original, bool isTemplate, CloneM
 const std::vector<ObjectsByType::Match>& Engine::ComponentsOfType(std::type_index type, ObjectsByType::Cast cast) {
   if (const auto* found = objectsByType_.Find(type)) return *found;
   std::vector<ObjectsByType::Match>& matches = objectsByType_.Renew(type);
+  // Renewed whenever an object or component comes or goes, so the casts are kept per type.
+  thread_local std::unordered_map<std::type_index, CastByType> casts;
+  CastByType& castOf = casts.try_emplace(type, cast).first->second;
   for (const auto& object : objects_) {
     if (object->isTemplate_) continue;
     for (const auto& c : object->components_) {
-      if (void* asType = cast(c.get())) matches.push_back({c.get(), asType});
+      if (void* asType = castOf(c.get())) matches.push_back({c.get(), asType});
     }
   }
   return matches;
