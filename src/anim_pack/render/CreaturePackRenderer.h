@@ -99,6 +99,25 @@ class CreaturePackRenderer : public engine::Component {
   // when the range lies outside them.
   template <class F>
   void ForPointsOf(int first, int last, F&& f);
+  void FillFixedParts();
+  void BuildTriangles(bool useSwap);
+  void HandOverFixedParts(const std::vector<int>& triangleList);
   const std::vector<uint32_t>* render_indices = nullptr;
   bool m_hasArrays = false;
+  // The normals, tangents and triangles change only with the arrays, the
+  // winding and the skin swap; they are filled, and handed to each of the two
+  // meshes, when one of those changed.
+  struct TriangleKey {
+    bool useSwap = false;
+    bool counterClockwise = false;
+    uint64_t swapGeneration = 0;
+    bool operator==(const TriangleKey&) const = default;
+  };
+  bool m_fixedFilled = false;
+  float m_filledNormalZ = 0.0f;
+  bool m_trianglesBuilt = false;
+  TriangleKey m_triangleKey;
+  uint64_t m_swapGeneration = 0;
+  uint64_t m_fixedStamp = 1;
+  uint64_t m_meshStamps[2] = {0, 0};
 };
