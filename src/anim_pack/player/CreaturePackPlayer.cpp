@@ -27,6 +27,16 @@ void InterpolateColors(uint8_t* __restrict out, const int32_t* a, const int32_t*
   for (; k < total; ++k) out[k] = ColorByte(f * static_cast<float>(b[k]) + (1.0f - f) * static_cast<float>(a[k]));
 }
 
+// out[i] = b[i] * f + a[i] * (1 - f), vectorized as the colours are.
+void InterpolatePoints(float* __restrict out, const float* a, const float* b, float f, size_t total) {
+  constexpr size_t kBlock = 16;
+  size_t i = 0;
+  for (; i + kBlock <= total; i += kBlock) {
+    for (size_t j = i; j < i + kBlock; ++j) out[j] = b[j] * f + a[j] * (1.0f - f);
+  }
+  for (; i < total; ++i) out[i] = b[i] * f + a[i] * (1.0f - f);
+}
+
 }  // namespace
 
 CreaturePackPlayer::CreaturePackPlayer(std::shared_ptr<const CreaturePackLoader> loader) : data(std::move(loader)) {
@@ -109,11 +119,7 @@ bool CreaturePackPlayer::SamplePoints(const CreaturePackAnimClip& clip, float ti
   auto p1 = (*clip.fileData)[static_cast<size_t>(a->second.getAnimPointsOffset())].Floats();
   auto p2 = (*clip.fileData)[static_cast<size_t>(b->second.getAnimPointsOffset())].Floats();
   if (p1.size() < out.size() || p2.size() < out.size()) return false;
-  const float f = s.sampleFraction;
-  float* o = out.data();
-  const float* a1 = p1.data();
-  const float* a2 = p2.data();
-  for (size_t i = 0, n = out.size(); i < n; ++i) o[i] = a2[i] * f + a1[i] * (1.0f - f);
+  InterpolatePoints(out.data(), p1.data(), p2.data(), s.sampleFraction, out.size());
   return true;
 }
 

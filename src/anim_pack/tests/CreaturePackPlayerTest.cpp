@@ -110,33 +110,51 @@ TEST(CreaturePackPlayerTest, ColoursAndTextureCoordinatesFollowTheActiveClip) {
   EXPECT_EQ(p.render_uvs, (std::vector<float>{0.9f, 0.9f, 0.9f, 0.9f}));
 }
 
-// Five points: 20 colour values, more than one block of the blend and a rest,
-// with values outside 0..255 on both sides, against converting to an int first
-// and clamping after.
-TEST(CreaturePackPlayerTest, ColourBlendClampsEveryValueAsTheScalarFormulaDoes) {
-  const std::vector<int> first = {0, 255, 300, -40, 7, 128, 1000, -1000, 254, 1, 2, 3, 99, 100, 101, 250,
-                                  -1, 256, 17, 60};
-  const std::vector<int> second = {255, 0, 200, 40, -7, 129, -1000, 1000, 256, 0, 9, 8, 99, -100, 300, 5,
-                                   1, 255, 18, 61};
+// Nine points: 18 coordinates and 36 colour values, whole blocks of the blends
+// and rests, the colours outside 0..255 on both sides, against the scalar
+// formulas (colours converted to an int first and clamped after).
+TEST(CreaturePackPlayerTest, PointAndColourBlendsMatchTheScalarFormulas) {
+  constexpr int kPoints = 9;
+  std::vector<float> pointsA, pointsB;
+  for (int i = 0; i < 2 * kPoints; ++i) {
+    pointsA.push_back(static_cast<float>(i) * 0.37f - 3.0f);
+    pointsB.push_back(static_cast<float>(i) * -1.1f + 2.5f);
+  }
+  std::vector<int> first, second;
+  for (int k = 0; k < 4 * kPoints; ++k) {
+    first.push_back((k * 37) % 700 - 200);
+    second.push_back((k * 53) % 700 - 200);
+  }
+  first[0] = 1000;
+  second[0] = -1000;
   PackWriter w;
-  w.points = std::vector<float>(10, 0.0f);
-  w.uvs = std::vector<float>(10, 0.0f);
+  w.points = pointsA;
+  w.uvs = std::vector<float>(2 * kPoints, 0.0f);
   w.indices = {0, 1, 2};
   w.clips = {{"a",
-              {{F(0), Floats(std::vector<float>(10, 0.0f)), Floats(std::vector<float>(10, 0.0f)), Ints(first)},
-               {F(10), Floats(std::vector<float>(10, 0.0f)), Floats(std::vector<float>(10, 0.0f)), Ints(second)}}}};
+              {{F(0), Floats(pointsA), Floats(std::vector<float>(2 * kPoints, 0.0f)), Ints(first)},
+               {F(10), Floats(pointsB), Floats(std::vector<float>(2 * kPoints, 0.0f)), Ints(second)}}}};
   auto bytes = w.Build();
   for (float time : {0.0f, 1.3f, 2.5f, 7.7f, 9.4f}) {
     CreaturePackPlayer p(std::make_shared<CreaturePackLoader>(bytes, false));
     p.setRunTime(time);
     p.syncRenderData();
     const float f = time / 10.0f;
-    std::vector<uint8_t> expected;
+    std::vector<uint8_t> colours;
     for (size_t k = 0; k < first.size(); ++k) {
       const float v = f * static_cast<float>(second[k]) + (1.0f - f) * static_cast<float>(first[k]);
-      expected.push_back(static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)));
+      colours.push_back(static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)));
     }
-    EXPECT_EQ(p.render_colors, expected) << time;
+    EXPECT_EQ(p.render_colors, colours) << time;
+    std::vector<float> points;
+    for (int i = 0; i < kPoints; ++i) {
+      for (int axis = 0; axis < 2; ++axis) {
+        const size_t at = static_cast<size_t>(2 * i + axis);
+        points.push_back(pointsB[at] * f + pointsA[at] * (1.0f - f));
+      }
+      points.push_back(0.0f);
+    }
+    EXPECT_EQ(p.render_points, points) << time;
   }
 }
 
