@@ -190,12 +190,27 @@ void CreaturePackRenderer::processRegionAlphaOverrides() {
   }
 }
 
+const std::vector<std::pair<int, int>>& CreaturePackRenderer::PartsNamedWith(CreatureJSONDataContent& regions,
+                                                                             const std::string& key) {
+  const CreatureJSONData* data = &regions.JsonData();
+  if (m_partsSource.Get() != &regions || m_partsData != data) {
+    m_partsSource = &regions;
+    m_partsData = data;
+    m_partsByKey.clear();
+  }
+  for (const auto& [known, parts] : m_partsByKey)
+    if (known == key) return parts;
+  std::vector<std::pair<int, int>> parts;
+  for (const auto& [name, part] : data->meshes)
+    if (name.find(key) != std::string::npos) parts.emplace_back(part.startIndex, part.endIndex);
+  return m_partsByKey.emplace_back(key, std::move(parts)).second;
+}
+
 void CreaturePackRenderer::CleanKeyMeshColor(const std::string& key) {
   auto* regions = pack_asset ? pack_asset->CharacterData() : nullptr;
   if (!regions || !render_indices) return;
-  for (const auto& [name, part] : regions->JsonData().meshes)
-    if (name.find(key) != std::string::npos)
-      ForPointsOf(part.startIndex, part.endIndex, [&](uint32_t p) { colors[p].a = 0; });
+  for (const auto& [first, last] : PartsNamedWith(*regions, key))
+    ForPointsOf(first, last, [&](uint32_t p) { colors[p].a = 0; });
 }
 
 void CreaturePackRenderer::SetKeyMeshColor(const std::string& key, float alpha) {

@@ -57,14 +57,14 @@ struct RendererFixture : ::testing::Test {
   CreaturePackAsset* asset = nullptr;
   CreaturePackRenderer* renderer = nullptr;
 
-  void Make(PackWriter w = Model()) {
+  void Make(PackWriter w = Model(), const char* regions = kRegions) {
     object = engine::GameObject::Create("Hero");
     object->AddComponent<engine::MeshFilter>();
     auto* mr = object->AddComponent<engine::MeshRenderer>();
     auto material = std::make_shared<engine::Material>("Unlit/VertexColor");
     material->set_mainTexture(engine::Texture::white());
     mr->set_sharedMaterial(material);
-    object->AddComponent<CreatureJSONDataContent>()->creatureMetaFile = std::make_shared<std::string>(kRegions);
+    object->AddComponent<CreatureJSONDataContent>()->creatureMetaFile = std::make_shared<std::string>(regions);
     asset = object->AddComponent<CreaturePackAsset>();
     asset->creaturePackBytes = std::make_shared<std::vector<uint8_t>>(w.Build());
     asset->creatureMetaJSON = std::make_shared<std::string>(kMeta);
@@ -161,6 +161,30 @@ TEST_F(RendererFixture, FixedMeshPartsFollowEveryChangeOnBothMeshes) {
         EXPECT_EQ(m.normals()[i], (engine::Vector3{0, 0, step.normalZ})) << step.name << " frame " << frame;
         EXPECT_EQ(m.tangents()[i], (engine::Vector4{1, 0, 0, 0})) << step.name << " frame " << frame;
       }
+    }
+  }
+}
+
+// The faces hidden are those of the regions of the pack in use: another pack
+// with its own region names, then the first one again.
+TEST_F(RendererFixture, HiddenFacesFollowTheRegionsOfThePackInUse) {
+  const char* renamed = R"({"meshes": {"Body": {"id": 0, "startIndex": 0, "endIndex": 5},
+    "Face-Normal": {"id": 1, "startIndex": 6, "endIndex": 11},
+    "Hat": {"id": 2, "startIndex": 12, "endIndex": 17}}})";
+  Make(Model(), renamed);
+  CreaturePackAsset* renamedAsset = asset;
+  Make();
+  CreaturePackAsset* ownAsset = asset;
+  struct Step {
+    CreaturePackAsset* pack;
+    uint8_t thirdPartAlpha;
+  };
+  for (const Step& step : {Step{ownAsset, 0}, Step{renamedAsset, 255}, Step{ownAsset, 0}}) {
+    renderer->pack_asset = step.pack;
+    for (int frame = 0; frame < 2; ++frame) {
+      const auto& m = Frame();
+      EXPECT_EQ(m.colors()[4].a, 255);
+      EXPECT_EQ(m.colors()[8].a, step.thirdPartAlpha) << (step.pack == ownAsset ? "own" : "renamed");
     }
   }
 }
