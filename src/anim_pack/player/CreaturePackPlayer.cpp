@@ -4,6 +4,41 @@
 
 namespace CreaturePackModule {
 
+namespace {
+
+uint8_t ColorByte(float v) {
+  v = v < 0.0f ? 0.0f : v;
+  v = v > 255.0f ? 255.0f : v;
+  return static_cast<uint8_t>(static_cast<int>(v));
+}
+
+// out[k] = b[k] * f + a[k] * (1 - f) as a byte. Clamped before the conversion:
+// the same bytes as converting first, for every value a float converts to an
+// int. In whole blocks of a fixed length, so the compiler's cheapest
+// vectorizing takes the inner loop, and through a restricted pointer, since a
+// byte store may alias anything.
+void InterpolateColors(uint8_t* __restrict out, const int32_t* a, const int32_t* b, float f, size_t total) {
+  constexpr size_t kBlock = 16;
+  size_t k = 0;
+  for (; k + kBlock <= total; k += kBlock) {
+    for (size_t j = k; j < k + kBlock; ++j)
+      out[j] = ColorByte(f * static_cast<float>(b[j]) + (1.0f - f) * static_cast<float>(a[j]));
+  }
+  for (; k < total; ++k) out[k] = ColorByte(f * static_cast<float>(b[k]) + (1.0f - f) * static_cast<float>(a[k]));
+}
+
+// out[i] = b[i] * f + a[i] * (1 - f), vectorized as the colours are.
+void InterpolatePoints(float* __restrict out, const float* a, const float* b, float f, size_t total) {
+  constexpr size_t kBlock = 16;
+  size_t i = 0;
+  for (; i + kBlock <= total; i += kBlock) {
+    for (size_t j = i; j < i + kBlock; ++j) out[j] = b[j] * f + a[j] * (1.0f - f);
+  }
+  for (; i < total; ++i) out[i] = b[i] * f + a[i] * (1.0f - f);
+}
+
+}  // namespace
+
 CreaturePackPlayer::CreaturePackPlayer(std::shared_ptr<const CreaturePackLoader> loader) : data(std::move(loader)) {
   createRuntimeMap();
   std::string first = data ? data->GetFirstAnimClipName() : "";
@@ -84,11 +119,7 @@ bool CreaturePackPlayer::SamplePoints(const CreaturePackAnimClip& clip, float ti
   auto p1 = (*clip.fileData)[static_cast<size_t>(a->second.getAnimPointsOffset())].Floats();
   auto p2 = (*clip.fileData)[static_cast<size_t>(b->second.getAnimPointsOffset())].Floats();
   if (p1.size() < out.size() || p2.size() < out.size()) return false;
-  const float f = s.sampleFraction;
-  float* o = out.data();
-  const float* a1 = p1.data();
-  const float* a2 = p2.data();
-  for (size_t i = 0, n = out.size(); i < n; ++i) o[i] = a2[i] * f + a1[i] * (1.0f - f);
+  InterpolatePoints(out.data(), p1.data(), p2.data(), s.sampleFraction, out.size());
   return true;
 }
 
@@ -124,18 +155,8 @@ void CreaturePackPlayer::syncRenderData() {
   const auto& file = *active->fileData;
   auto c1 = file[static_cast<size_t>(s1.getAnimColorsOffset())].Ints();
   auto c2 = file[static_cast<size_t>(s2.getAnimColorsOffset())].Ints();
-  if (c1.size() == 4 * n && c2.size() == 4 * n) {
-    const float f = s.sampleFraction;
-    // Through plain pointers: a byte store may alias anything, so the vector's
-    // own pointer would be read again on every element.
-    uint8_t* out = render_colors.data();
-    const int32_t* a = c1.data();
-    const int32_t* b = c2.data();
-    for (size_t k = 0; k < 4 * n; ++k) {
-      float v = f * static_cast<float>(b[k]) + (1.0f - f) * static_cast<float>(a[k]);
-      out[k] = static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255));
-    }
-  }
+  if (c1.size() == 4 * n && c2.size() == 4 * n)
+    InterpolateColors(render_colors.data(), c1.data(), c2.data(), s.sampleFraction, 4 * n);
   auto uv = file[static_cast<size_t>(s1.getAnimUvsOffset())].Floats();
   if (uv.size() == 2 * n) std::copy(uv.begin(), uv.end(), render_uvs.begin());
 }

@@ -54,6 +54,9 @@ void CreaturePackRenderer::Reset() {
   colors.clear();
   uvs.clear();
   m_hasArrays = false;
+  m_fixedFilled = false;
+  m_trianglesBuilt = false;
+  m_meshStamps[0] = m_meshStamps[1] = 0;
 }
 
 void CreaturePackRenderer::InitData() {
@@ -92,6 +95,52 @@ void CreaturePackRenderer::CreateRenderingData() {
   triangles.assign(pack_player->data->indices.size(), 0);
   pack_asset->SetIsDirty(false);
   m_hasArrays = true;
+  m_fixedFilled = false;
+  m_trianglesBuilt = false;
+}
+
+void CreaturePackRenderer::FillFixedParts() {
+  if (m_fixedFilled && m_filledNormalZ == normal_z && normals.size() == vertices.size() &&
+      tangents.size() == vertices.size())
+    return;
+  normals.assign(vertices.size(), {0, 0, normal_z});
+  tangents.assign(vertices.size(), {1, 0, 0, 0});
+  m_fixedFilled = true;
+  m_filledNormalZ = normal_z;
+  ++m_fixedStamp;
+}
+
+void CreaturePackRenderer::BuildTriangles(bool useSwap) {
+  const TriangleKey key{useSwap, counter_clockwise, m_swapGeneration};
+  const size_t count = useSwap ? skin_swap_indices.size() : render_indices->size();
+  std::vector<int>& out = useSwap ? skin_swap_triangles : triangles;
+  if (m_trianglesBuilt && key == m_triangleKey && out.size() == count) return;
+  out.resize(count);
+  auto source = [&](size_t i) {
+    return useSwap ? skin_swap_indices[i] : static_cast<int>((*render_indices)[i]);
+  };
+  size_t t = 0;
+  for (; t + 2 < count; t += 3) {
+    out[t] = source(t);
+    out[t + 1] = source(counter_clockwise ? t + 2 : t + 1);
+    out[t + 2] = source(counter_clockwise ? t + 1 : t + 2);
+  }
+  for (; t < count; ++t) out[t] = source(t);
+  m_trianglesBuilt = true;
+  m_triangleKey = key;
+  ++m_fixedStamp;
+}
+
+void CreaturePackRenderer::HandOverFixedParts(const std::vector<int>& triangleList) {
+  uint64_t& stamp = m_meshStamps[active_mesh == mesh1 ? 0 : 1];
+  const engine::Mesh& mesh = *active_mesh;
+  if (stamp == m_fixedStamp && mesh.triangles().size() == triangleList.size() &&
+      mesh.normals().size() == normals.size() && mesh.tangents().size() == tangents.size())
+    return;
+  active_mesh->SetTriangles(triangleList);
+  active_mesh->SetNormals(normals);
+  active_mesh->SetTangents(tangents);
+  stamp = m_fixedStamp;
 }
 
 void CreaturePackRenderer::LateUpdate() {
@@ -141,12 +190,27 @@ void CreaturePackRenderer::processRegionAlphaOverrides() {
   }
 }
 
+const std::vector<std::pair<int, int>>& CreaturePackRenderer::PartsNamedWith(CreatureJSONDataContent& regions,
+                                                                             const std::string& key) {
+  const CreatureJSONData* data = &regions.JsonData();
+  if (m_partsSource.Get() != &regions || m_partsData != data) {
+    m_partsSource = &regions;
+    m_partsData = data;
+    m_partsByKey.clear();
+  }
+  for (const auto& [known, parts] : m_partsByKey)
+    if (known == key) return parts;
+  std::vector<std::pair<int, int>> parts;
+  for (const auto& [name, part] : data->meshes)
+    if (name.find(key) != std::string::npos) parts.emplace_back(part.startIndex, part.endIndex);
+  return m_partsByKey.emplace_back(key, std::move(parts)).second;
+}
+
 void CreaturePackRenderer::CleanKeyMeshColor(const std::string& key) {
   auto* regions = pack_asset ? pack_asset->CharacterData() : nullptr;
   if (!regions || !render_indices) return;
-  for (const auto& [name, part] : regions->JsonData().meshes)
-    if (name.find(key) != std::string::npos)
-      ForPointsOf(part.startIndex, part.endIndex, [&](uint32_t p) { colors[p].a = 0; });
+  for (const auto& [first, last] : PartsNamedWith(*regions, key))
+    ForPointsOf(first, last, [&](uint32_t p) { colors[p].a = 0; });
 }
 
 void CreaturePackRenderer::SetKeyMeshColor(const std::string& key, float alpha) {
@@ -163,6 +227,7 @@ bool CreaturePackRenderer::reloadSkinSwap() {
   pack_asset->meta_data->buildSkinSwapIndices(skin_swap, pack_player->data->indices, skin_swap_indices, *pack_player);
   skin_swap_valid = true;
   prev_skin_swap = skin_swap;
+  ++m_swapGeneration;
   return true;
 }
 
@@ -181,22 +246,18 @@ void CreaturePackRenderer::UpdateRenderingData() {
   normal_z = counter_clockwise ? -1.0f : 1.0f;
   total_num_pts = pack_player->renders_base_size;
   const size_t n = static_cast<size_t>(total_num_pts);
+  FillFixedParts();
   {
     // Through plain pointers: the colour bytes may alias anything, so the
     // vectors' own pointers would be read again on every point.
     engine::Vector3* vertex = vertices.data();
-    engine::Vector3* normal = normals.data();
-    engine::Vector4* tangent = tangents.data();
     engine::Vector2* uv = uvs.data();
     engine::Color32* color = colors.data();
     const float* p = pts.data();
     const float* u = ruv.data();
     const uint8_t* c = rcol.data();
-    const float z = normal_z;
     for (size_t i = 0; i < n; ++i) {
       vertex[i] = {p[3 * i], p[3 * i + 1], p[3 * i + 2]};
-      normal[i] = {0, 0, z};
-      tangent[i] = {1, 0, 0, 0};
       uv[i] = {u[2 * i], 1.0f - u[2 * i + 1]};
       color[i] = {c[4 * i], c[4 * i + 1], c[4 * i + 2], c[4 * i + 3]};
     }
@@ -234,26 +295,13 @@ void CreaturePackRenderer::UpdateRenderingData() {
   if (skin_swap != prev_skin_swap && use_skin_swap) {
     reloadSkinSwap();
     skin_swap_triangles.assign(skin_swap_indices.size(), 0);
+    m_trianglesBuilt = false;
   }
   const bool useSwap = skin_swap_valid && use_skin_swap;
-  const size_t count = useSwap ? skin_swap_indices.size() : render_indices->size();
-  std::vector<int>& out = useSwap ? skin_swap_triangles : triangles;
-  out.resize(count);
-  auto source = [&](size_t i) {
-    return useSwap ? skin_swap_indices[i] : static_cast<int>((*render_indices)[i]);
-  };
-  size_t t = 0;
-  for (; t + 2 < count; t += 3) {
-    out[t] = source(t);
-    out[t + 1] = source(counter_clockwise ? t + 2 : t + 1);
-    out[t + 2] = source(counter_clockwise ? t + 1 : t + 2);
-  }
-  for (; t < count; ++t) out[t] = source(t);
+  BuildTriangles(useSwap);
 
   active_mesh->SetVertices(vertices);
   active_mesh->SetColors(colors);
-  active_mesh->SetTriangles(out);
-  active_mesh->SetNormals(normals);
-  active_mesh->SetTangents(tangents);
   active_mesh->SetUVs(uvs);
+  HandOverFixedParts(useSwap ? skin_swap_triangles : triangles);
 }

@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anim_pack/player/CreaturePackPlayer.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"
@@ -14,6 +16,8 @@
 #include "foundation/base/OrderedMap.h"
 
 class CreaturePackAsset;
+class CreatureJSONDataContent;
+struct CreatureJSONData;
 namespace engine {
 class MeshFilter;
 }
@@ -99,6 +103,31 @@ class CreaturePackRenderer : public engine::Component {
   // when the range lies outside them.
   template <class F>
   void ForPointsOf(int first, int last, F&& f);
+  const std::vector<std::pair<int, int>>& PartsNamedWith(CreatureJSONDataContent& regions, const std::string& key);
+  void FillFixedParts();
+  void BuildTriangles(bool useSwap);
+  void HandOverFixedParts(const std::vector<int>& triangleList);
   const std::vector<uint32_t>* render_indices = nullptr;
   bool m_hasArrays = false;
+  // The normals, tangents and triangles change only with the arrays, the
+  // winding and the skin swap; they are filled, and handed to each of the two
+  // meshes, when one of those changed.
+  struct TriangleKey {
+    bool useSwap = false;
+    bool counterClockwise = false;
+    uint64_t swapGeneration = 0;
+    bool operator==(const TriangleKey&) const = default;
+  };
+  bool m_fixedFilled = false;
+  float m_filledNormalZ = 0.0f;
+  bool m_trianglesBuilt = false;
+  TriangleKey m_triangleKey;
+  uint64_t m_swapGeneration = 0;
+  uint64_t m_fixedStamp = 1;
+  uint64_t m_meshStamps[2] = {0, 0};
+  // The index ranges of the parts whose names hold each key asked for, for the
+  // regions they were found in (parsed once per regions component).
+  engine::Handle<CreatureJSONDataContent> m_partsSource;
+  const CreatureJSONData* m_partsData = nullptr;
+  std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> m_partsByKey;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "anim_pack/player/CreatureCompositePlayer.h"
 #include "anim_pack/player/CreaturePackPlayer.h"
 #include "anim_pack/tests/PackWriter.h"
@@ -106,6 +108,54 @@ TEST(CreaturePackPlayerTest, ColoursAndTextureCoordinatesFollowTheActiveClip) {
   p.syncRenderData();
   EXPECT_EQ(p.render_colors, (std::vector<uint8_t>{50, 50, 50, 50, 75, 75, 75, 75}));
   EXPECT_EQ(p.render_uvs, (std::vector<float>{0.9f, 0.9f, 0.9f, 0.9f}));
+}
+
+// Nine points: 18 coordinates and 36 colour values, whole blocks of the blends
+// and rests, the colours outside 0..255 on both sides, against the scalar
+// formulas (colours converted to an int first and clamped after).
+TEST(CreaturePackPlayerTest, PointAndColourBlendsMatchTheScalarFormulas) {
+  constexpr int kPoints = 9;
+  std::vector<float> pointsA, pointsB;
+  for (int i = 0; i < 2 * kPoints; ++i) {
+    pointsA.push_back(static_cast<float>(i) * 0.37f - 3.0f);
+    pointsB.push_back(static_cast<float>(i) * -1.1f + 2.5f);
+  }
+  std::vector<int> first, second;
+  for (int k = 0; k < 4 * kPoints; ++k) {
+    first.push_back((k * 37) % 700 - 200);
+    second.push_back((k * 53) % 700 - 200);
+  }
+  first[0] = 1000;
+  second[0] = -1000;
+  PackWriter w;
+  w.points = pointsA;
+  w.uvs = std::vector<float>(2 * kPoints, 0.0f);
+  w.indices = {0, 1, 2};
+  w.clips = {{"a",
+              {{F(0), Floats(pointsA), Floats(std::vector<float>(2 * kPoints, 0.0f)), Ints(first)},
+               {F(10), Floats(pointsB), Floats(std::vector<float>(2 * kPoints, 0.0f)), Ints(second)}}}};
+  auto bytes = w.Build();
+  for (float time : {0.0f, 1.3f, 2.5f, 7.7f, 9.4f}) {
+    CreaturePackPlayer p(std::make_shared<CreaturePackLoader>(bytes, false));
+    p.setRunTime(time);
+    p.syncRenderData();
+    const float f = time / 10.0f;
+    std::vector<uint8_t> colours;
+    for (size_t k = 0; k < first.size(); ++k) {
+      const float v = f * static_cast<float>(second[k]) + (1.0f - f) * static_cast<float>(first[k]);
+      colours.push_back(static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)));
+    }
+    EXPECT_EQ(p.render_colors, colours) << time;
+    std::vector<float> points;
+    for (int i = 0; i < kPoints; ++i) {
+      for (int axis = 0; axis < 2; ++axis) {
+        const size_t at = static_cast<size_t>(2 * i + axis);
+        points.push_back(pointsB[at] * f + pointsA[at] * (1.0f - f));
+      }
+      points.push_back(0.0f);
+    }
+    EXPECT_EQ(p.render_points, points) << time;
+  }
 }
 
 TEST(CreaturePackPlayerTest, CompositeClipsStepThroughTheirRanges) {

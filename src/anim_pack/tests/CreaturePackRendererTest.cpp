@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "anim_pack/assets/CreaturePackAsset.h"
 #include "anim_pack/controller/Creature2dController.h"
 #include "anim_pack/render/CreaturePackRenderer.h"
@@ -55,14 +57,14 @@ struct RendererFixture : ::testing::Test {
   CreaturePackAsset* asset = nullptr;
   CreaturePackRenderer* renderer = nullptr;
 
-  void Make(PackWriter w = Model()) {
+  void Make(PackWriter w = Model(), const char* regions = kRegions) {
     object = engine::GameObject::Create("Hero");
     object->AddComponent<engine::MeshFilter>();
     auto* mr = object->AddComponent<engine::MeshRenderer>();
     auto material = std::make_shared<engine::Material>("Unlit/VertexColor");
     material->set_mainTexture(engine::Texture::white());
     mr->set_sharedMaterial(material);
-    object->AddComponent<CreatureJSONDataContent>()->creatureMetaFile = std::make_shared<std::string>(kRegions);
+    object->AddComponent<CreatureJSONDataContent>()->creatureMetaFile = std::make_shared<std::string>(regions);
     asset = object->AddComponent<CreaturePackAsset>();
     asset->creaturePackBytes = std::make_shared<std::vector<uint8_t>>(w.Build());
     asset->creatureMetaJSON = std::make_shared<std::string>(kMeta);
@@ -110,6 +112,81 @@ TEST_F(RendererFixture, TwoMeshesAlternateAndArraysAreReused) {
   const auto* vertexData = renderer->vertices.data();
   Frame();
   EXPECT_EQ(renderer->vertices.data(), vertexData);
+}
+
+// The normals, tangents and triangles are filled again, and handed to both
+// meshes, after every change they follow: the winding, the skin swap, a mesh
+// emptied by someone else, new meshes.
+TEST_F(RendererFixture, FixedMeshPartsFollowEveryChangeOnBothMeshes) {
+  const std::vector<int> all = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4, 8, 9, 10, 10, 11, 8};
+  const std::vector<int> allCcw = {0, 2, 1, 2, 0, 3, 4, 6, 5, 6, 4, 7, 8, 10, 9, 10, 8, 11};
+  const std::vector<int> plain = {0, 1, 2, 2, 3, 0, 8, 9, 10, 10, 11, 8};
+  const std::vector<int> plainCcw = {0, 2, 1, 2, 0, 3, 8, 10, 9, 10, 8, 11};
+  struct Step {
+    const char* name;
+    std::function<void(RendererFixture&)> change;
+    std::vector<int> triangles;
+    float normalZ;
+  };
+  const std::vector<Step> steps = {
+      {"first frames", [](RendererFixture&) {}, all, 1.0f},
+      {"counter-clockwise", [](RendererFixture& f) { f.renderer->counter_clockwise = true; }, allCcw, -1.0f},
+      {"clockwise again", [](RendererFixture& f) { f.renderer->counter_clockwise = false; }, all, 1.0f},
+      {"skin swap on",
+       [](RendererFixture& f) {
+         f.renderer->use_skin_swap = true;
+         f.renderer->skin_swap = "plain";
+       },
+       plain, 1.0f},
+      {"skin swap counter-clockwise", [](RendererFixture& f) { f.renderer->counter_clockwise = true; }, plainCcw,
+       -1.0f},
+      {"unknown clothing", [](RendererFixture& f) { f.renderer->skin_swap = "unknown"; }, {}, -1.0f},
+      {"skin swap off", [](RendererFixture& f) { f.renderer->use_skin_swap = false; }, allCcw, -1.0f},
+      {"a mesh emptied by another",
+       [](RendererFixture& f) { f.object->GetComponent<engine::MeshFilter>()->sharedMesh()->Clear(); }, allCcw,
+       -1.0f},
+      {"new meshes", [](RendererFixture& f) { f.renderer->InitRenderer(); }, allCcw, -1.0f},
+  };
+  Make();
+  renderer->use_meta_data = true;
+  renderer->InitRenderer();
+  for (const auto& step : steps) {
+    step.change(*this);
+    for (int frame = 0; frame < 2; ++frame) {
+      const auto& m = Frame();
+      EXPECT_EQ(m.triangles(), step.triangles) << step.name << " frame " << frame;
+      ASSERT_EQ(m.normals().size(), 12u) << step.name << " frame " << frame;
+      ASSERT_EQ(m.tangents().size(), 12u) << step.name << " frame " << frame;
+      for (size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(m.normals()[i], (engine::Vector3{0, 0, step.normalZ})) << step.name << " frame " << frame;
+        EXPECT_EQ(m.tangents()[i], (engine::Vector4{1, 0, 0, 0})) << step.name << " frame " << frame;
+      }
+    }
+  }
+}
+
+// The faces hidden are those of the regions of the pack in use: another pack
+// with its own region names, then the first one again.
+TEST_F(RendererFixture, HiddenFacesFollowTheRegionsOfThePackInUse) {
+  const char* renamed = R"({"meshes": {"Body": {"id": 0, "startIndex": 0, "endIndex": 5},
+    "Face-Normal": {"id": 1, "startIndex": 6, "endIndex": 11},
+    "Hat": {"id": 2, "startIndex": 12, "endIndex": 17}}})";
+  Make(Model(), renamed);
+  CreaturePackAsset* renamedAsset = asset;
+  Make();
+  CreaturePackAsset* ownAsset = asset;
+  struct Step {
+    CreaturePackAsset* pack;
+    uint8_t thirdPartAlpha;
+  };
+  for (const Step& step : {Step{ownAsset, 0}, Step{renamedAsset, 255}, Step{ownAsset, 0}}) {
+    renderer->pack_asset = step.pack;
+    for (int frame = 0; frame < 2; ++frame) {
+      const auto& m = Frame();
+      EXPECT_EQ(m.colors()[4].a, 255);
+      EXPECT_EQ(m.colors()[8].a, step.thirdPartAlpha) << (step.pack == ownAsset ? "own" : "renamed");
+    }
+  }
 }
 
 TEST_F(RendererFixture, AlphaOverridesComeBeforeTheFaceVisibility) {

@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/CastByType.h"
 #include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -102,6 +104,7 @@ void Engine::RunStarts() {
     // A component disabled before its Start queues again at its next OnEnable.
     if (!c || c->started_ || !c->enabledState_) continue;
     c->started_ = true;
+    PassStateChanged(c);
     CallHook(c, &Component::Start, "Start");
   }
 }
@@ -109,34 +112,44 @@ void Engine::RunStarts() {
 void Engine::RunFramePass(FramePass& pass, void (Component::*hook)(), const char* hookName) {
   // Components added during the pass have not started and are skipped.
   for (size_t i = 0, n = pass.items.size(); i < n && !quitting_; ++i) {
-    Component* c = pass.items[i];
-    if (c && c->started_ && c->enabledState_) CallHook(c, hook, hookName);
+    const FramePass::Item item = pass.items[i];
+    if (item.runs) CallHook(item.component, hook, hookName);
   }
+}
+
+void Engine::PassStateChanged(const Component* c) {
+  const bool runs = c->started_ && c->enabledState_;
+  updatePass_.SetRuns(c, c->updateSlot_, runs);
+  lateUpdatePass_.SetRuns(c, c->lateUpdateSlot_, runs);
 }
 
 void Engine::FramePass::Add(Component* c, int& slot) {
   slot = static_cast<int>(items.size());
-  items.push_back(c);
+  items.push_back({c, c->started_ && c->enabledState_});
 }
 
 void Engine::FramePass::Remove(const Component* c, int& slot) {
-  if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[slot] == c) {
-    items[slot] = nullptr;
+  if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[slot].component == c) {
+    items[slot] = {nullptr, false};
     ++holes;
   }
   slot = -1;
 }
 
+void Engine::FramePass::SetRuns(const Component* c, int slot, bool runs) {
+  if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[slot].component == c) items[slot].runs = runs;
+}
+
 void Engine::FramePass::Compact(int Component::*slot) {
   if (holes == 0) return;
-  std::erase(items, nullptr);
-  for (size_t i = 0; i < items.size(); ++i) items[i]->*slot = static_cast<int>(i);
+  std::erase_if(items, [](const Item& item) { return item.component == nullptr; });
+  for (size_t i = 0; i < items.size(); ++i) items[i].component->*slot = static_cast<int>(i);
   holes = 0;
 }
 
 void Engine::FramePass::Clear(int Component::*slot) {
-  for (Component* c : items) {
-    if (c) c->*slot = -1;
+  for (const Item& item : items) {
+    if (item.component) item.component->*slot = -1;
   }
   items.clear();
   holes = 0;
@@ -313,6 +326,7 @@ void Engine::Refresh(Component* c) {
     return;
   }
   c->enabledState_ = want;
+  PassStateChanged(c);
   if (want) {
     if (!c->started_ && !c->isTransform_) startQueue_.emplace_back(c);
     CallHook(c, &Component::OnEnable, "OnEnable");
@@ -564,10 +578,13 @@ GameObject* Engine::CopyTree(const GameObject* original, bool isTemplate, CloneM
 const std::vector<ObjectsByType::Match>& Engine::ComponentsOfType(std::type_index type, ObjectsByType::Cast cast) {
   if (const auto* found = objectsByType_.Find(type)) return *found;
   std::vector<ObjectsByType::Match>& matches = objectsByType_.Renew(type);
+  // Renewed whenever an object or component comes or goes, so the casts are kept per type.
+  thread_local std::unordered_map<std::type_index, CastByType> casts;
+  CastByType& castOf = casts.try_emplace(type, cast).first->second;
   for (const auto& object : objects_) {
     if (object->isTemplate_) continue;
     for (const auto& c : object->components_) {
-      if (void* asType = cast(c.get())) matches.push_back({c.get(), asType});
+      if (void* asType = castOf(c.get())) matches.push_back({c.get(), asType});
     }
   }
   return matches;

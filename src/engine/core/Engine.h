@@ -70,12 +70,18 @@ class Engine {
   friend class Transform;
 
   // The components a frame pass calls, in the order they were added; null where
-  // one left.
+  // one left. Each keeps beside it whether it runs now (started, active and
+  // enabled), so a pass over many sleeping components does not visit each one.
   struct FramePass {
-    std::vector<Component*> items;
+    struct Item {
+      Component* component;
+      bool runs;
+    };
+    std::vector<Item> items;
     size_t holes = 0;
     void Add(Component* c, int& slot);
     void Remove(const Component* c, int& slot);
+    void SetRuns(const Component* c, int slot, bool runs);
     void Compact(int Component::*slot);
     void Clear(int Component::*slot);
   };
@@ -110,6 +116,8 @@ class Engine {
   const std::vector<ObjectsByType::Match>& ComponentsOfType(std::type_index type, ObjectsByType::Cast cast);
   static bool Findable(const Component* c, bool includeInactive);
   void CallHook(Component* component, void (Component::*hook)(), const char* hookName);
+  // Tells the frame passes a change of the component's started or enabled state.
+  void PassStateChanged(const Component* component);
   // While suspended, new components wait to awake; scene builds and copies use it
   // so a whole tree exists before its first Awake.
   void SuspendAwake() { ++awakeSuspended_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -255,6 +256,63 @@ TEST(LifecycleTest, EachFramePassCallsExactlyTheHooksThatExist) {
   Frame(engine);
   EXPECT_EQ(HookLog(), (std::vector<std::string>{"--", "U.Update", "P.Update", "Q.Update", "P.LateUpdate",
                                                  "Q.LateUpdate"}));
+}
+
+// Runs a change to other objects from inside the update pass, once.
+class Changer : public Component {
+ public:
+  std::function<void()> change;
+
+ protected:
+  void Update() override {
+    HookLog().push_back(name() + ".Update");
+    if (auto run = std::exchange(change, nullptr)) run();
+  }
+};
+
+// What a pass calls follows changes made earlier in the same pass: a component
+// disabled or deactivated there is skipped at once, one enabled again runs.
+TEST(LifecycleTest, AFramePassSeesChangesMadeDuringIt) {
+  struct PassCase {
+    const char* name;
+    std::function<void(GameObject* b, GameObject* c)> change;
+    std::vector<std::string> expected;
+    bool cDisabledFirst = false;
+  };
+  const std::vector<PassCase> cases = {
+      {"later one disabled", [](GameObject* b, GameObject*) { b->GetComponent<Probe>()->SetEnabled(false); },
+       {"A.Update", "B.OnDisable", "C.Update", "C.LateUpdate"}},
+      {"later object deactivated", [](GameObject* b, GameObject*) { b->SetActive(false); },
+       {"A.Update", "B.OnDisable", "C.Update", "C.LateUpdate"}},
+      {"later one disabled and enabled again",
+       [](GameObject* b, GameObject*) {
+         b->GetComponent<Probe>()->SetEnabled(false);
+         b->GetComponent<Probe>()->SetEnabled(true);
+       },
+       {"A.Update", "B.OnDisable", "B.OnEnable", "B.Update", "C.Update", "B.LateUpdate", "C.LateUpdate"}},
+      {"one disabled before, enabled during the pass",
+       [](GameObject*, GameObject* c) { c->GetComponent<Probe>()->SetEnabled(true); },
+       {"A.Update", "C.OnEnable", "B.Update", "C.Update", "B.LateUpdate", "C.LateUpdate"},
+       true},
+      {"later one destroyed now", [](GameObject* b, GameObject*) { Object::DestroyImmediate(b); },
+       {"A.Update", "B.OnDisable", "B.OnDestroy", "C.Update", "C.LateUpdate"}},
+  };
+  for (const auto& pc : cases) {
+    Engine engine;
+    GameObject* a = GameObject::Create("A");
+    auto* changer = a->AddComponent<Changer>();
+    GameObject* b = WithProbe("B");
+    GameObject* c = WithProbe("C");
+    Frame(engine);
+    Frame(engine);
+    if (pc.cDisabledFirst) c->GetComponent<Probe>()->SetEnabled(false);
+    changer->change = [&] { pc.change(b, c); };
+    HookLog().clear();
+    engine.Tick();
+    std::vector<std::string> log = HookLog();
+    std::erase(log, std::string("--"));
+    EXPECT_EQ(log, pc.expected) << pc.name;
+  }
 }
 
 TEST(LifecycleTest, HandleToDestroyedObjectReadsAbsent) {

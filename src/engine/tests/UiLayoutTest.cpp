@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -268,6 +269,47 @@ TEST(CanvasLayoutTest, EveryLayoutControllerIsCalledOnItselfEachFrame) {
   engine.Tick();
   EXPECT_EQ(LateController::calls.size(), 5u) << "a disabled controller is not called";
   EXPECT_EQ(LateController::calls.back(), a);
+  Screen::SetResolution(1136, 640);
+}
+
+// Logs its object's name when laid out and runs a change once from there.
+class LayoutRecorder : public UIBehaviour, public ILayoutController {
+ public:
+  void SetLayout() override {
+    Log().push_back(gameObject()->name());
+    if (auto run = std::exchange(once, nullptr)) run();
+  }
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+  std::function<void()> once;
+};
+
+// The walk takes each object's children as they stand after its own layout:
+// a child added there is placed in the same frame, a child moved away by a
+// sibling's layout is still placed where it was (and again under its new
+// parent), and a layout that places every canvas again from inside the walk
+// leaves the outer walk where it was.
+TEST(CanvasLayoutTest, TheWalkTakesTheChildrenAsTheyStandAfterEachLayout) {
+  Engine engine;
+  Screen::SetResolution(1000, 500);
+  Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+  RectTransform* p = UIFactory::CreateRect("P", canvas->transform(), {100, 100});
+  RectTransform* x = UIFactory::CreateRect("X", p, {10, 10});
+  RectTransform* y = UIFactory::CreateRect("Y", p, {10, 10});
+  for (RectTransform* r : {p, x, y}) r->gameObject()->AddComponent<LayoutRecorder>();
+  p->gameObject()->GetComponent<LayoutRecorder>()->once = [p] {
+    UIFactory::CreateRect("Z", p, {10, 10})->gameObject()->AddComponent<LayoutRecorder>();
+  };
+  x->gameObject()->GetComponent<LayoutRecorder>()->once = [x, y] { y->SetParent(x, false); };
+  y->gameObject()->GetComponent<LayoutRecorder>()->once = [] { Canvas::ForceUpdateCanvases(); };
+  LayoutRecorder::Log().clear();
+  engine.Tick();
+  EXPECT_EQ(LayoutRecorder::Log(), (std::vector<std::string>{"P", "X", "Y", "P", "X", "Y", "Z", "Y", "Z"}));
+  LayoutRecorder::Log().clear();
+  engine.Tick();
+  EXPECT_EQ(LayoutRecorder::Log(), (std::vector<std::string>{"P", "X", "Y", "Z"}));
   Screen::SetResolution(1136, 640);
 }
 

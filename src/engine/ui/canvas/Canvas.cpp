@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
-#include <typeinfo>
-#include <unordered_map>
 
+#include "engine/core/CastByType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/device/Screen.h"
@@ -54,21 +52,10 @@ bool InFront(const OrderKey& a, const OrderKey& b) {
 }
 
 // Whether a component is a layout controller, and where that part of it lies,
-// is a matter of its type alone: asked of every component of the tree each
-// frame, it is worked out once per type (dynamic_cast compares type names).
+// is a matter of its type alone: asked of every component of the tree each frame.
 ILayoutController* LayoutControllerOf(Component* c) {
-  constexpr std::ptrdiff_t kNone = std::numeric_limits<std::ptrdiff_t>::min();
-  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-  const std::type_info* type = &typeid(*c);
-  auto it = offsets.find(type);
-  if (it == offsets.end()) {
-    auto* controller = dynamic_cast<ILayoutController*>(c);
-    const std::ptrdiff_t offset =
-        controller ? reinterpret_cast<char*>(controller) - reinterpret_cast<char*>(c) : kNone;
-    it = offsets.emplace(type, offset).first;
-  }
-  if (it->second == kNone) return nullptr;
-  return reinterpret_cast<ILayoutController*>(reinterpret_cast<char*>(c) + it->second);
+  thread_local CastByType cast([](Component* x) -> void* { return dynamic_cast<ILayoutController*>(x); });
+  return static_cast<ILayoutController*>(cast(c));
 }
 
 Vector3 Apply(const Transform* x, Vector3 p) {
@@ -95,8 +82,16 @@ void Canvas::PlaceTree(Transform* t, bool isRoot) {
       if (controller && c->isActiveAndEnabled()) controller->SetLayout();
     }
   }
-  std::vector<Transform*> children = t->children();
-  for (Transform* child : children) PlaceTree(child, false);
+  // The children as they are now (a layout or a notification may change the
+  // list), kept on one stack shared by the whole walk rather than copied per node.
+  thread_local std::vector<Transform*> pending;
+  const size_t first = pending.size();
+  struct Unwind {
+    size_t to;
+    ~Unwind() { pending.resize(to); }
+  } unwind{first};
+  pending.insert(pending.end(), t->children().begin(), t->children().end());
+  for (size_t i = first, end = pending.size(); i < end; ++i) PlaceTree(pending[i], false);
 }
 
 void Canvas::Awake() {
