@@ -205,8 +205,7 @@ TEST_F(RunnerTest, KillsAtTheNthLineAndIgnoresWhatFollows) {
   auto options = Options(Script("game", R"(echo "EPISODE S01E01"
 echo "LINE : one"
 echo "ENERGY 300 -> 290"
-echo "LINE : two"
-echo "LINE : three"
+printf 'LINE : two\nLINE : three\n'
 sleep 30
 echo QUIT
 )"));
@@ -217,7 +216,8 @@ echo QUIT
   EXPECT_EQ(run.exitCode, -1);
   ASSERT_EQ(run.events.size(), 4u) << run.Transcript();
   EXPECT_EQ(run.events.back().text, "two");
-  // Printed before the kill landed, though the sleep it left behind holds the pipe open.
+  // Written in the same write as the killing line, so it is in the pipe before the kill, though the
+  // sleep left behind holds the pipe open.
   ASSERT_EQ(run.printedAfterKill.size(), 1u) << run.Transcript();
   EXPECT_EQ(run.printedAfterKill.front().text, "three");
   EXPECT_LT(run.wallSeconds, 20) << "the sleeping program was not waited for";
