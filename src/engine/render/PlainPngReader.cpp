@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -74,6 +75,51 @@ bool UnfilterInPlace(uint8_t* data, size_t stride, size_t height) {
   return true;
 }
 
+// Screen-sized pictures come and go with the episodes. Memory fresh from the
+// kernel is cleared by it page by page on first touch, which cost about as
+// much as the inflating that fills it; so the stores of the last few large
+// decoded pictures let go are kept for the next picture of about their size.
+// What a kept store held is never seen: the inflating writes every byte of it
+// that the picture uses, or the picture is not made.
+constexpr size_t kKeptFromBytes = 4u << 20;
+constexpr size_t kKeptStores = 2;
+
+struct KeptStores {
+  std::mutex mutex;
+  std::vector<std::vector<Color32>> stores;
+};
+
+// Never destroyed: textures may still go after static destructors have run.
+KeptStores& Kept() {
+  static auto* kept = new KeptStores;
+  return *kept;
+}
+
+void Keep(std::vector<Color32>&& pixels) {
+  if (pixels.capacity() * sizeof(Color32) < kKeptFromBytes) return;
+  KeptStores& kept = Kept();
+  std::lock_guard lock(kept.mutex);
+  if (kept.stores.size() < kKeptStores) kept.stores.push_back(std::move(pixels));
+}
+
+// A store of count pixels, their values left as they are when it is a kept one.
+std::vector<Color32> StoreOf(size_t count) {
+  if (count * sizeof(Color32) >= kKeptFromBytes) {
+    KeptStores& kept = Kept();
+    std::unique_lock lock(kept.mutex);
+    for (auto it = kept.stores.begin(); it != kept.stores.end(); ++it) {
+      // Not one much larger than asked for: it would hold memory nothing uses.
+      if (it->capacity() < count || it->capacity() - count > count / 8) continue;
+      std::vector<Color32> pixels = std::move(*it);
+      kept.stores.erase(it);
+      lock.unlock();
+      pixels.resize(count);
+      return pixels;
+    }
+  }
+  return Texture::NewPixels(count);
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> PlainPngReader::TryRead(const std::vector<uint8_t>& bytes, std::string& name) {
@@ -139,7 +185,7 @@ std::shared_ptr<Texture> PlainPngReader::TryRead(const std::vector<uint8_t>& byt
   const size_t spare = (height + sizeof(Color32) - 1) / sizeof(Color32);
   std::vector<Color32> pixels;
   try {
-    pixels = Texture::NewPixels(count + spare);
+    pixels = StoreOf(count + spare);
   } catch (const std::exception&) {
     return nullptr;  // libpng's road reports it
   }
@@ -154,8 +200,13 @@ std::shared_ptr<Texture> PlainPngReader::TryRead(const std::vector<uint8_t>& byt
     return nullptr;
   if (!UnfilterInPlace(out, stride, height)) return nullptr;
   pixels.resize(count);
-  auto texture = std::make_shared<Texture>(static_cast<int>(width), static_cast<int>(height), std::move(name),
-                                           std::move(pixels));
+  // Its store goes back to be kept when the last holder lets go.
+  std::shared_ptr<Texture> texture(
+      new Texture(static_cast<int>(width), static_cast<int>(height), std::move(name), std::move(pixels)),
+      [](Texture* done) {
+        Keep(std::move(done->pixels()));
+        delete done;
+      });
   texture->MarkChanged();
   return texture;
 }

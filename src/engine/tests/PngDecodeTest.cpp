@@ -230,6 +230,42 @@ TEST(PngDecodeTest, ScreenSizedPicturesGiveThePixelsOfTheSurfacePath) {
   EXPECT_TRUE(std::all_of(blank.pixels().begin(), blank.pixels().end(), [](Color32 p) { return p == Color32{}; }));
 }
 
+// The stores of large decoded pictures are kept for the next ones; each
+// picture decoded after another shows its own pixels and nothing of the last.
+TEST(PngDecodeTest, PicturesDecodedOneAfterAnotherShowNothingOfTheLastOne) {
+  const PngKind rgba{"rgba 8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false};
+  const struct {
+    const char* name;
+    int w, h;
+    PngLayout layout;
+  } pictures[] = {
+      {"even", 1920, 1080, {}},
+      {"uneven", 1920, 1080, {PNG_ALL_FILTERS, 0, false, true}},
+      {"a few rows fewer", 1920, 1040, {PNG_FILTER_UP, 0, false, true}},
+  };
+  std::vector<std::vector<uint8_t>> files;
+  std::vector<std::vector<Color32>> expected;
+  for (const auto& p : pictures) {
+    files.push_back(WritePng(rgba, p.w, p.h, p.layout));
+    int w = 0, h = 0;
+    expected.push_back(ThroughSdl(files.back(), w, h));
+    ASSERT_EQ(expected.back().size(), static_cast<size_t>(p.w) * p.h) << p.name << ": " << IMG_GetError();
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::string error;
+      auto texture = TextureLoader::TryDecode(files[i], pictures[i].name, error);
+      ASSERT_TRUE(texture) << pictures[i].name << ": " << error;
+      ASSERT_EQ(texture->height(), pictures[i].h) << pictures[i].name;
+      EXPECT_TRUE(texture->pixels() == expected[i]) << pictures[i].name << ", round " << round;
+    }
+    // A file cut short after a kept store is still no picture.
+    std::vector<uint8_t> cut(files[1].begin(), files[1].begin() + static_cast<long>(files[1].size() / 2));
+    std::string error;
+    EXPECT_FALSE(TextureLoader::TryDecode(cut, "cut", error));
+  }
+}
+
 // The surface path drew this kind all white; the levels are scaled to 8 bits
 // and the level named in tRNS is see-through.
 TEST(PngDecodeTest, LowBitGreyWithATransparentLevelKeepsItsLevels) {
