@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace engine {
 
@@ -26,12 +27,23 @@ void PreferHugePages(void* data, size_t bytes) {
 
 }  // namespace
 
+std::vector<Color32> Texture::NewPixels(size_t count) {
+  std::vector<Color32> pixels;
+  pixels.reserve(count);
+  PreferHugePages(pixels.data(), count * sizeof(Color32));
+  pixels.resize(count);
+  return pixels;
+}
+
 Texture::Texture(int width, int height, std::string name)
     : m_name(std::move(name)), m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0) {
-  const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-  m_pixels.reserve(count);
-  PreferHugePages(m_pixels.data(), count * sizeof(Color32));
-  m_pixels.resize(count);
+  m_pixels = NewPixels(PixelCount());
+}
+
+Texture::Texture(int width, int height, std::string name, std::vector<Color32>&& pixels)
+    : m_name(std::move(name)), m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0) {
+  if (pixels.size() != PixelCount()) throw std::invalid_argument("a texture's pixels are not width x height");
+  m_pixels = std::move(pixels);
 }
 
 Texture::Texture(int width, int height, std::string name, NoPixelsYet)

@@ -14,6 +14,8 @@ class Texture {
  public:
   Texture() = default;
   Texture(int width, int height, std::string name = {});
+  // Takes pixels a decoder made (see NewPixels); there must be width x height of them.
+  Texture(int width, int height, std::string name, std::vector<Color32>&& pixels);
   // A render texture is a texture too, so sprites and images can show one.
   virtual ~Texture() = default;
   Texture(const Texture&) = default;
@@ -31,6 +33,10 @@ class Texture {
   // Bumped on every change of the pixels, so a renderer knows when to upload again.
   uint64_t version() const { return m_version; }
   void MarkChanged() { ++m_version; }
+
+  // A clear pixel store of count pixels, laid out as a texture's are (huge
+  // pages for a large one).
+  static std::vector<Color32> NewPixels(size_t count);
 
   // The plain white 1x1 texture drawn where none is given or a picture failed to decode.
   static const std::shared_ptr<Texture>& white();

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/device/Log.h"
+#include "engine/render/PlainPngReader.h"
 
 namespace engine {
 
@@ -122,7 +123,10 @@ std::shared_ptr<Texture> TextureLoader::TryDecode(const std::vector<uint8_t>& by
     error = bytes.empty() ? "no data" : "too large";
     return nullptr;
   }
-  if (bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0) return DecodePng(bytes, name, error);
+  if (bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0) {
+    if (auto texture = PlainPngReader::TryRead(bytes, name)) return texture;
+    return DecodePng(bytes, name, error);
+  }
   SDL_Surface* decoded = nullptr;
   if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) decoded = IMG_Load_RW(rw, 1);
   if (!decoded) {

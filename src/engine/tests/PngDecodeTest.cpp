@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -41,8 +42,16 @@ int Channels(int colour) {
   }
 }
 
+// How libpng's writer lays the file out; by default as it chooses.
+struct PngLayout {
+  int filters = -1;             // PNG_FILTER_* for every row
+  size_t idatBytes = 0;         // the pixel data cut into chunks of this size
+  bool text = false;            // a tEXt chunk before the pixel data
+  bool uneven = false;          // samples that do not grow evenly, so every predictor is right somewhere
+};
+
 // A w x h picture whose samples vary with x and y, written by libpng.
-std::vector<uint8_t> WritePng(const PngKind& kind, int w, int h) {
+std::vector<uint8_t> WritePng(const PngKind& kind, int w, int h, const PngLayout& layout = {}) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -51,6 +60,15 @@ std::vector<uint8_t> WritePng(const PngKind& kind, int w, int h) {
     return {};
   }
   png_set_write_fn(png, &out, Append, nullptr);
+  if (layout.filters >= 0) png_set_filter(png, 0, layout.filters);
+  if (layout.idatBytes) png_set_compression_buffer_size(png, layout.idatBytes);
+  if (layout.text) {
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = const_cast<char*>("Comment");
+    text.text = const_cast<char*>("made by the test");
+    png_set_text(png, info, &text, 1);
+  }
   png_set_IHDR(png, info, w, h, kind.depth, kind.colour, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (kind.colour == PNG_COLOR_TYPE_PALETTE) {
@@ -74,7 +92,8 @@ std::vector<uint8_t> WritePng(const PngKind& kind, int w, int h) {
   const int maxSample = (1 << kind.depth) - 1;
   for (int y = 0; y < h; ++y) {
     for (size_t i = 0; i < static_cast<size_t>(w) * channels; ++i) {
-      const int sample = static_cast<int>((i * 7 + y * 13) % (maxSample + 1));
+      const size_t bend = layout.uneven ? (i * i * static_cast<size_t>(y) + i / 3 * 29) % 61 : 0;
+      const int sample = static_cast<int>((i * 7 + y * 13 + bend) % (maxSample + 1));
       if (kind.depth == 16) {
         rows[y][i * 2] = static_cast<png_byte>(sample >> 8);
         rows[y][i * 2 + 1] = static_cast<png_byte>(sample & 0xFF);
@@ -148,6 +167,40 @@ TEST(PngDecodeTest, EveryKindOfPngGivesThePixelsOfTheSurfacePath) {
   }
 }
 
+// 8-bit RGBA files take a quicker road than libpng's; every way of filtering
+// the rows and of cutting the data into chunks gives the same pixels, and a
+// file with more in it than that road reads goes the usual way.
+TEST(PngDecodeTest, RgbaFilesGiveThePixelsOfTheSurfacePathHoweverTheyAreLaidOut) {
+  const struct {
+    const char* name;
+    PngLayout layout;
+  } cases[] = {
+      {"rows unfiltered", {PNG_FILTER_NONE, 0, false, true}},
+      {"rows filtered by the pixel to the left", {PNG_FILTER_SUB, 0, false, true}},
+      {"rows filtered by the row above", {PNG_FILTER_UP, 0, false, true}},
+      {"rows filtered by the average", {PNG_FILTER_AVG, 0, false, true}},
+      {"rows filtered by the Paeth predictor", {PNG_FILTER_PAETH, 0, false, true}},
+      {"a filter chosen per row", {PNG_ALL_FILTERS, 0, false, true}},
+      {"the data in chunks of 64 bytes", {PNG_ALL_FILTERS, 64, false, true}},
+      {"a text chunk", {PNG_FILTER_PAETH, 0, true, true}},
+  };
+  for (const auto& c : cases) {
+    // 37 x 23: rows of an odd length, and enough of them to repeat.
+    const std::vector<uint8_t> bytes = WritePng({c.name, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false}, 37, 23, c.layout);
+    ASSERT_FALSE(bytes.empty()) << c.name;
+    int w = 0, h = 0;
+    const std::vector<Color32> expected = ThroughSdl(bytes, w, h);
+    ASSERT_EQ(expected.size(), 37u * 23u) << c.name << ": " << IMG_GetError();
+    std::string error;
+    auto texture = TextureLoader::TryDecode(bytes, c.name, error);
+    ASSERT_TRUE(texture) << c.name << ": " << error;
+    EXPECT_EQ(texture->name(), c.name);
+    ASSERT_EQ(texture->width(), 37) << c.name;
+    ASSERT_EQ(texture->height(), 23) << c.name;
+    EXPECT_TRUE(texture->pixels() == expected) << c.name;
+  }
+}
+
 // Pictures of several MB take their pixel memory in huge pages where the
 // kernel offers them; what they hold must not change with it.
 TEST(PngDecodeTest, ScreenSizedPicturesGiveThePixelsOfTheSurfacePath) {
@@ -177,6 +230,42 @@ TEST(PngDecodeTest, ScreenSizedPicturesGiveThePixelsOfTheSurfacePath) {
   EXPECT_TRUE(std::all_of(blank.pixels().begin(), blank.pixels().end(), [](Color32 p) { return p == Color32{}; }));
 }
 
+// The stores of large decoded pictures are kept for the next ones; each
+// picture decoded after another shows its own pixels and nothing of the last.
+TEST(PngDecodeTest, PicturesDecodedOneAfterAnotherShowNothingOfTheLastOne) {
+  const PngKind rgba{"rgba 8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false};
+  const struct {
+    const char* name;
+    int w, h;
+    PngLayout layout;
+  } pictures[] = {
+      {"even", 1920, 1080, {}},
+      {"uneven", 1920, 1080, {PNG_ALL_FILTERS, 0, false, true}},
+      {"a few rows fewer", 1920, 1040, {PNG_FILTER_UP, 0, false, true}},
+  };
+  std::vector<std::vector<uint8_t>> files;
+  std::vector<std::vector<Color32>> expected;
+  for (const auto& p : pictures) {
+    files.push_back(WritePng(rgba, p.w, p.h, p.layout));
+    int w = 0, h = 0;
+    expected.push_back(ThroughSdl(files.back(), w, h));
+    ASSERT_EQ(expected.back().size(), static_cast<size_t>(p.w) * p.h) << p.name << ": " << IMG_GetError();
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::string error;
+      auto texture = TextureLoader::TryDecode(files[i], pictures[i].name, error);
+      ASSERT_TRUE(texture) << pictures[i].name << ": " << error;
+      ASSERT_EQ(texture->height(), pictures[i].h) << pictures[i].name;
+      EXPECT_TRUE(texture->pixels() == expected[i]) << pictures[i].name << ", round " << round;
+    }
+    // A file cut short after a kept store is still no picture.
+    std::vector<uint8_t> cut(files[1].begin(), files[1].begin() + static_cast<long>(files[1].size() / 2));
+    std::string error;
+    EXPECT_FALSE(TextureLoader::TryDecode(cut, "cut", error));
+  }
+}
+
 // The surface path drew this kind all white; the levels are scaled to 8 bits
 // and the level named in tRNS is see-through.
 TEST(PngDecodeTest, LowBitGreyWithATransparentLevelKeepsItsLevels) {
@@ -194,6 +283,69 @@ TEST(PngDecodeTest, LowBitGreyWithATransparentLevelKeepsItsLevels) {
       EXPECT_EQ(p.a, level == 3 ? 0 : 255) << x << "," << y;
     }
   }
+}
+
+void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  PutBe32(png, static_cast<uint32_t>(data.size()));
+  std::vector<uint8_t> typed(type, type + 4);
+  typed.insert(typed.end(), data.begin(), data.end());
+  png.insert(png.end(), typed.begin(), typed.end());
+  PutBe32(png, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+// An RGBA file of rows as given (each its filter byte, then w x 4 bytes),
+// packed by zlib; every chunk's checksum right.
+std::vector<uint8_t> RgbaPngOfRows(uint32_t w, uint32_t h, const std::vector<uint8_t>& rows, bool spoilAdler = false) {
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  std::vector<uint8_t> packed(size);
+  if (compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size())) != Z_OK) return {};
+  packed.resize(size);
+  if (spoilAdler) packed.back() ^= 0x01;
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> header;
+  PutBe32(header, w);
+  PutBe32(header, h);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+// Files whose every chunk checks but whose pixel data does not fit them.
+TEST(PngDecodeTest, PixelDataThatDoesNotFitTheHeaderIsAnError) {
+  const uint32_t w = 5, h = 4;
+  std::vector<uint8_t> rows;
+  for (uint32_t y = 0; y < h; ++y) {
+    rows.push_back(y % 2 ? 4 : 1);
+    for (uint32_t i = 0; i < w * 4; ++i) rows.push_back(static_cast<uint8_t>(i * 3 + y));
+  }
+  std::vector<uint8_t> badFilter = rows;
+  badFilter[w * 4 + 1] = 5;  // the second row's filter: there are five, 0 to 4
+  std::vector<uint8_t> rowShort(rows.begin(), rows.end() - 1);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{"an unknown filter", RgbaPngOfRows(w, h, badFilter)},
+               {"the last row a byte short", RgbaPngOfRows(w, h, rowShort)},
+               {"a row too few", RgbaPngOfRows(w, h + 1, rows)}};
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.name;
+    std::string error;
+    EXPECT_FALSE(TextureLoader::TryDecode(c.bytes, c.name, error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+  // The zlib stream's own checksum is not what guards the pixels: the
+  // chunk's is, and it is right.
+  std::string error;
+  auto texture = TextureLoader::TryDecode(RgbaPngOfRows(w, h, rows, true), "spoilt zlib checksum", error);
+  ASSERT_TRUE(texture) << error;
+  int sw = 0, sh = 0;
+  EXPECT_TRUE(texture->pixels() == ThroughSdl(RgbaPngOfRows(w, h, rows), sw, sh));
 }
 
 TEST(PngDecodeTest, ADamagedPngIsAnErrorAndNoTexture) {
