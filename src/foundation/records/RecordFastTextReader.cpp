@@ -349,6 +349,7 @@ void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase
   const SerializableDataMemberStore& store = member.store;
   switch (member.shape) {
     case SerializableDataFieldCollectionType::Single: {
+      if (store.direct != SerializableDataMemberStore::Direct::None) return ReadDirect(member, record);
       std::shared_ptr<SerializableDataBase> held;
       if (store.put(record, store.member, ReadValue(member, held), {}) != Result::Ok) Refuse();
       return;
@@ -396,6 +397,75 @@ void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase
       return;
     }
     case SerializableDataFieldCollectionType::None:
+      break;
+  }
+  Refuse();
+}
+
+// As ReadValue then the member's store would take it: a value that reads as
+// none leaves the member none, 0 or false.
+void RecordFastTextReader::ReadDirect(const Member& member, SerializableDataBase& record) {
+  using Direct = SerializableDataMemberStore::Direct;
+  unsigned char* at = reinterpret_cast<unsigned char*>(&record) + member.store.offset;
+  const int c = Peek();
+  const bool number = c == '-' || (c >= '0' && c <= '9');
+  switch (member.store.direct) {
+    case Direct::Text: {
+      auto& out = *reinterpret_cast<Nullable<std::string>*>(at);
+      if (c == '"') {
+        const std::string_view text = String();
+        if (out) out->assign(text);
+        else out.emplace(text);
+      } else {
+        SkipValue();
+        out.reset();
+      }
+      return;
+    }
+    case Direct::Int32:
+    case Direct::Int64:
+    case Direct::UInt8: {
+      int64_t v = 0;
+      if (!number) SkipValue();
+      else if (Integer(v) != Digits::Integer) v = 0;
+      if (member.store.direct == Direct::Int32) *reinterpret_cast<int32_t*>(at) = static_cast<int32_t>(detail::ClampToInt32(v));
+      else if (member.store.direct == Direct::Int64) *reinterpret_cast<int64_t*>(at) = v;
+      else *reinterpret_cast<uint8_t*>(at) = v < 0 || v > 255 ? 0 : static_cast<uint8_t>(v);
+      return;
+    }
+    case Direct::Bool: {
+      bool v = false;
+      if (c == 't') {
+        Literal("true", 4);
+        v = true;
+      } else if (c == 'f') {
+        Literal("false", 5);
+      } else {
+        SkipValue();
+      }
+      *reinterpret_cast<bool*>(at) = v;
+      return;
+    }
+    case Direct::Float:
+    case Direct::Double: {
+      double v = 0;
+      if (!number) {
+        SkipValue();
+      } else {
+        bool isFloat;
+        std::string_view digits = Number(isFloat);
+        if (isFloat) v = scan::ParseFloat(digits.data(), digits.data() + digits.size());
+      }
+      if (member.store.direct == Direct::Float) *reinterpret_cast<float*>(at) = static_cast<float>(v);
+      else *reinterpret_cast<double*>(at) = v;
+      return;
+    }
+    case Direct::Enum32: {
+      const View v = ReadEnum(member);
+      *reinterpret_cast<int32_t*>(at) = v.IsNone() ? 0 : static_cast<int32_t>(v.integer);
+      return;
+    }
+    case Direct::None:
       break;
   }
   Refuse();

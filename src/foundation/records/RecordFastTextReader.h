@@ -63,6 +63,8 @@ class [[gnu::visibility("hidden")]] RecordFastTextReader {
   const GameDataClassHierarchy* NamedClass(std::string_view name);
   bool Derives(const GameDataClassHierarchy& named, const GameDataClassHierarchy& declared);
   void ReadMember(const RecordReadTable::Member& member, SerializableDataBase& record);
+  // A Single member of a plain type, stored straight into the record.
+  void ReadDirect(const RecordReadTable::Member& member, SerializableDataBase& record);
   // A list's or map's opening, the member made empty: false when it is null
   // (the member made none) or has no element.
   bool OpenCollection(const RecordReadTable::Member& member, SerializableDataBase& record, char open, char close);
