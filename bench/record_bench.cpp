@@ -1,14 +1,16 @@
 // The record reader and writer, and the JSON tree, beside RapidJSON's bare
 // SAX reader, its Writer and its Document, and simdjson's parse, on the same
 // bytes. Run by hand, pinned to one core of a quiet machine:
-//   taskset -c 5 build/bench/record_bench [--rounds=15] [--batch-ms=10] [--only=step]
+//   taskset -c 5 build/bench/record_bench [--rounds=41] [--batch-ms=2] [--only=step]
 // Each comparison runs ours and theirs in alternating batches (about
 // --batch-ms each) for --rounds rounds on the same core, the side that goes
 // first changing each round, so that a change of load falls on both sides
 // alike. Each round gives one ratio of our time to theirs (below 1.0: we
 // are faster); printed are the median of those ratios with their quartiles
 // and their lowest and highest, the ratio of the two sides' best times, and
-// the times themselves.
+// the times themselves. The summary gives the ratio of the best times (the
+// least disturbed rounds: on a shared machine a busy neighbour on the same
+// core slows the two sides unequally), then the median round's ratio.
 //
 // Documents: a batch request of about 1 MB, the local server's answer to a
 // first login and to a batch of one story step, and a player's progression
@@ -335,8 +337,8 @@ const Measured kSimdjson{"Simdjson", Batch<SimdjsonCase>};
 #endif
 
 struct Settings {
-  int rounds = 15;
-  double batchSeconds = 0.01;
+  int rounds = 41;
+  double batchSeconds = 0.002;
   std::string only;  // documents whose name holds it; empty: all
 };
 
@@ -445,7 +447,7 @@ int main(int argc, char** argv) {
   const auto& documents = Documents();
   std::printf("cpus %s, %d rounds of %.1f ms a side, load average %s\n", Cpus().c_str(), settings.rounds,
               settings.batchSeconds * 1000, LoadAverage().c_str());
-  std::printf("ratio: median of the rounds' ratios [quartiles] (lowest-highest); times: best of the rounds\n");
+  std::printf("ratio: median of the rounds' ratios [quartiles] (lowest-highest); best time / best time; times\n");
   struct Row {
     std::string name;
     PairResult read, tree, write;
@@ -479,7 +481,7 @@ int main(int argc, char** argv) {
   std::printf("%-20s %-26s %-26s %-26s\n", "document", "reader / SAX", "tree / Document", "writer / Writer");
   auto cell = [](const PairResult& r) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3f (%.3f-%.3f)", r.ratio, r.low, r.high);
+    std::snprintf(text, sizeof text, "%.3f (median %.3f)", r.bestRatio, r.ratio);
     return std::string(text);
   };
   for (const Row& row : rows)
