@@ -76,9 +76,12 @@ inline bool RecordFastTextReader::IsKey(const RecordReadTable::Member& member) c
   if (size_ - pos_ >= 32) {
     const __m128i* key = reinterpret_cast<const __m128i*>(member.quoted);
     const __m128i* text = reinterpret_cast<const __m128i*>(s_ + pos_);
-    uint32_t same = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text), key[0])));
-    if (length > 16)
-      same |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text + 1), key[1]))) << 16;
+    // Both halves always: the mask leaves out what the key does not cover,
+    // and a test of the key's length would be a branch that keys of mixed
+    // lengths mispredict.
+    const uint32_t same =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text), key[0]))) |
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text + 1), key[1]))) << 16;
     return (same & member.quotedMask) == member.quotedMask;
   }
 #endif
@@ -475,6 +478,21 @@ void RecordFastTextReader::ReadDirect(const Member& member, SerializableDataBase
 SerializableDataValueView RecordFastTextReader::ReadValue(const Member& member,
                                                           std::shared_ptr<SerializableDataBase>& held) {
   int c = Peek();
+  // Records first, and by a test rather than the jump below: lists of
+  // records are most of what is read.
+  if (member.kind == Kind::Record || member.kind == Kind::Object) {
+    if (c == 'n') {
+      Literal("null", 4);
+      return {};
+    }
+    if (c != '{') Refuse();
+    held = ReadRecord(*member.element);
+    if (!held) return {};
+    View v;
+    v.kind = View::Kind::Record;
+    v.take = &held;
+    return v;
+  }
   const bool number = c == '-' || (c >= '0' && c <= '9');
   switch (member.kind) {
     case Kind::String:
@@ -513,19 +531,7 @@ SerializableDataValueView RecordFastTextReader::ReadValue(const Member& member,
     case Kind::Enum:
       return ReadEnum(member);
     case Kind::Object:
-    case Kind::Record: {
-      if (c == 'n') {
-        Literal("null", 4);
-        return {};
-      }
-      if (c != '{') Refuse();
-      held = ReadRecord(*member.element);
-      if (!held) return {};
-      View v;
-      v.kind = View::Kind::Record;
-      v.take = &held;
-      return v;
-    }
+    case Kind::Record:
     case Kind::Unsupported:
       break;
   }
