@@ -1,7 +1,7 @@
 // The record reader and writer, and the JSON tree, beside RapidJSON's bare
 // SAX reader, its Writer and its Document, and simdjson's parse, on the same
 // bytes. Run by hand, pinned to one core of a quiet machine:
-//   taskset -c 5 build/bench/record_bench [--rounds=41] [--batch-ms=2] [--only=step]
+//   taskset -c 5 build/bench/record_bench [--rounds=21] [--batch-ms=10] [--only=step]
 // Each comparison runs ours and theirs in alternating batches (about
 // --batch-ms each) for --rounds rounds on the same core, the side that goes
 // first changing each round, so that a change of load falls on both sides
@@ -337,8 +337,11 @@ const Measured kSimdjson{"Simdjson", Batch<SimdjsonCase>};
 #endif
 
 struct Settings {
-  int rounds = 41;
-  double batchSeconds = 0.002;
+  // Batches long enough that each side runs warm: a side that has just
+  // taken over the core finds caches and branch history filled by the other,
+  // which costs the side whose rounds are short proportionally more.
+  int rounds = 21;
+  double batchSeconds = 0.01;
   std::string only;  // documents whose name holds it; empty: all
 };
 

@@ -352,7 +352,7 @@ void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase
   const SerializableDataMemberStore& store = member.store;
   switch (member.shape) {
     case SerializableDataFieldCollectionType::Single: {
-      if (store.direct != SerializableDataMemberStore::Direct::None) return ReadDirect(member, record);
+      if (member.direct != SerializableDataMemberStore::Direct::None) return ReadDirect(member, record);
       std::shared_ptr<SerializableDataBase> held;
       if (store.put(record, store.member, ReadValue(member, held), {}) != Result::Ok) Refuse();
       return;
@@ -409,10 +409,10 @@ void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase
 // none leaves the member none, 0 or false.
 void RecordFastTextReader::ReadDirect(const Member& member, SerializableDataBase& record) {
   using Direct = SerializableDataMemberStore::Direct;
-  unsigned char* at = reinterpret_cast<unsigned char*>(&record) + member.store.offset;
+  unsigned char* at = reinterpret_cast<unsigned char*>(&record) + member.offset;
   const int c = Peek();
   const bool number = c == '-' || (c >= '0' && c <= '9');
-  switch (member.store.direct) {
+  switch (member.direct) {
     case Direct::Text: {
       auto& out = *reinterpret_cast<Nullable<std::string>*>(at);
       if (c == '"') {
@@ -431,8 +431,8 @@ void RecordFastTextReader::ReadDirect(const Member& member, SerializableDataBase
       int64_t v = 0;
       if (!number) SkipValue();
       else if (Integer(v) != Digits::Integer) v = 0;
-      if (member.store.direct == Direct::Int32) *reinterpret_cast<int32_t*>(at) = static_cast<int32_t>(detail::ClampToInt32(v));
-      else if (member.store.direct == Direct::Int64) *reinterpret_cast<int64_t*>(at) = v;
+      if (member.direct == Direct::Int32) *reinterpret_cast<int32_t*>(at) = static_cast<int32_t>(detail::ClampToInt32(v));
+      else if (member.direct == Direct::Int64) *reinterpret_cast<int64_t*>(at) = v;
       else *reinterpret_cast<uint8_t*>(at) = v < 0 || v > 255 ? 0 : static_cast<uint8_t>(v);
       return;
     }
@@ -459,7 +459,7 @@ void RecordFastTextReader::ReadDirect(const Member& member, SerializableDataBase
         std::string_view digits = Number(isFloat);
         if (isFloat) v = scan::ParseFloat(digits.data(), digits.data() + digits.size());
       }
-      if (member.store.direct == Direct::Float) *reinterpret_cast<float*>(at) = static_cast<float>(v);
+      if (member.direct == Direct::Float) *reinterpret_cast<float*>(at) = static_cast<float>(v);
       else *reinterpret_cast<double*>(at) = v;
       return;
     }
