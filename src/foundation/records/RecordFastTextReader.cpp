@@ -101,12 +101,10 @@ std::string_view RecordFastTextReader::Number(bool& isFloat) {
   return text;
 }
 
-RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
-  // Up to 18 digits and nothing after them, as most integers are: one pass.
+inline RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
   size_t i = pos_;
   const bool negative = s_[i] == '-';
-  if (negative) ++i;
-  const size_t first = i;
+  i += negative;
   if (size_ - i >= 8) {
     // Up to 7 digits (nearly every integer written) in one 8-byte word:
     // no branch per digit. A byte is a digit when both it and it plus 6
@@ -118,22 +116,31 @@ RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
     uint64_t w;
     std::memcpy(&w, s_ + i, 8);
     const uint64_t other = ((w & kHigh) ^ kThrees) | (((w + 0x0606060606060606ull) & kHigh) ^ kThrees);
-    if (other) {
-      const size_t digits = static_cast<size_t>(__builtin_ctzll(other)) / 8;
-      const char after = s_[i + digits];
-      if (digits > 0 && (s_[first] != '0' || digits == 1) && after != '.' && after != 'e' && after != 'E') {
-        // The digits moved to the top bytes (zeros before them), then
-        // joined pairwise: 8 one-digit lanes, 4 of two, 2 of four, 1.
-        uint64_t d = (w & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - digits));
-        d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
-        d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
-        d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
-        pos_ = i + digits;
-        value = negative ? -static_cast<int64_t>(d) : static_cast<int64_t>(d);
-        return Digits::Integer;
-      }
+    // 8 when all eight bytes are digits (then the long way).
+    const size_t digits = static_cast<size_t>(std::countr_zero(other)) / 8;
+    const unsigned char after = static_cast<unsigned char>(s_[i + (digits & 7)]);
+    // One test, not one per condition: which of them fails follows the
+    // values, and so would the branches. A leading zero only as "0".
+    const bool plain = (digits > 0) & (digits < 8) & ((s_[i] != '0') | (digits == 1)) & (after != '.') &
+                       ((after | 0x20) != 'e');
+    if (plain) [[likely]] {
+      // The digits moved to the top bytes (zeros before them), then
+      // joined pairwise: 8 one-digit lanes, 4 of two, 2 of four, 1.
+      uint64_t d = (w & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - digits));
+      d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+      d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+      d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+      pos_ = i + digits;
+      value = negative ? -static_cast<int64_t>(d) : static_cast<int64_t>(d);
+      return Digits::Integer;
     }
   }
+  return LongInteger(i, negative, value);
+}
+
+RecordFastTextReader::Digits RecordFastTextReader::LongInteger(size_t i, bool negative, int64_t& value) {
+  // Up to 18 digits and nothing after them, as most integers are: one pass.
+  const size_t first = i;
   uint64_t v = 0;
   while (i < size_ && scan::IsDigit(s_[i])) v = v * 10 + static_cast<uint64_t>(s_[i++] - '0');
   const size_t digits = i - first;

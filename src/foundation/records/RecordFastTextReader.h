@@ -55,6 +55,8 @@ class [[gnu::visibility("hidden")]] RecordFastTextReader {
   // A number read as an integer: its value when it is one that fits 64 bits.
   enum class Digits { Integer, Overflow, Fraction };
   Digits Integer(int64_t& value);
+  // Past the first 7 digits, or what is not a plain integer; i after the sign.
+  Digits LongInteger(size_t i, bool negative, int64_t& value);
   void SkipValue();
   void Open();
   void Close() { --depth_; }
