@@ -1,14 +1,22 @@
 // The record reader and writer, and the JSON tree, beside RapidJSON's bare
 // SAX reader, its Writer and its Document, and simdjson's parse, on the same
-// bytes. Run by hand from a Release tree: build-rel/bench/record_bench
-// [--benchmark_repetitions=N --benchmark_enable_random_interleaving=true].
-// Prints Google Benchmark's table, then the ratios of our time to the other
-// parser's (below 1.0: we are faster), from the best of the repetitions.
+// bytes. Run by hand, pinned to one core of a quiet machine:
+//   taskset -c 5 build/bench/record_bench [--rounds=21] [--batch-ms=10] [--only=step]
+// Each comparison runs ours and theirs in alternating batches (about
+// --batch-ms each) for --rounds rounds on the same core, the side that goes
+// first changing each round, so that a change of load falls on both sides
+// alike. Each round gives one ratio of our time to theirs (below 1.0: we
+// are faster); printed are the median of those ratios with their quartiles
+// and their lowest and highest, the ratio of the two sides' best times, and
+// the times themselves. The summary gives the ratio of the best times (the
+// least disturbed rounds: on a shared machine a busy neighbour on the same
+// core slows the two sides unequally), then the median round's ratio.
 //
 // Documents: a batch request of about 1 MB, the local server's answer to a
 // first login and to a batch of one story step, and a player's progression
 // save as the save writer writes it (indented, through the tree).
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
@@ -19,11 +27,11 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,137 +216,248 @@ size_t Walk(simdjson::ondemand::value value) {
 }
 #endif
 
-void SetBytes(benchmark::State& state, const Document& d) {
-  state.SetBytesProcessed(static_cast<int64_t>(d.text.size()) * state.iterations());
-}
-
-void RecordRead(benchmark::State& state, const Document& d) {
-  auto lib = SerializableDataLibrary::Instance();
-  for (auto _ : state) {
+// Each case is one loop body, made (untimed) once per batch: what the
+// constructor does is set-up, what operator() does is what is measured.
+struct RecordReadCase {
+  const Document& d;
+  std::shared_ptr<SerializableDataLibrary> lib = SerializableDataLibrary::Instance();
+  explicit RecordReadCase(const Document& doc) : d(doc) {}
+  void operator()() {
+    // The record is freed inside the loop: freeing is part of reading's cost.
     std::shared_ptr<SerializableDataBase> record;
     lib->SerializeFromJsonString(d.text, d.declared, record, &Lenient());
     benchmark::DoNotOptimize(record.get());
   }
-  SetBytes(state, d);
-}
+};
 
-void RecordReadExact(benchmark::State& state, const Document& d) {
+struct RecordReadExactCase : RecordReadCase {
   engine::json::JsonTokenReader::ExactPathScope exact;
-  RecordRead(state, d);
-}
+  using RecordReadCase::RecordReadCase;
+};
 
-void RecordWrite(benchmark::State& state, const Document& d) {
-  auto lib = SerializableDataLibrary::Instance();
-  for (auto _ : state) {
+struct RecordWriteCase {
+  const Document& d;
+  std::shared_ptr<SerializableDataLibrary> lib = SerializableDataLibrary::Instance();
+  explicit RecordWriteCase(const Document& doc) : d(doc) {}
+  void operator()() {
     Nullable<std::string> text;
     lib->SerializeToJsonString(d.record.get(), text);
     benchmark::DoNotOptimize(text->data());
   }
-  SetBytes(state, d);
-}
+};
 
-void TokenRead(benchmark::State& state, const Document& d) {
-  for (auto _ : state) {
+struct TokenReadCase {
+  const Document& d;
+  explicit TokenReadCase(const Document& doc) : d(doc) {}
+  void operator()() {
     engine::json::JsonTokenReader r(d.text);
     size_t n = 0;
     while (r.Read()) ++n;
     benchmark::DoNotOptimize(n);
   }
-  SetBytes(state, d);
-}
+};
 
-void TreeParse(benchmark::State& state, const Document& d) {
-  for (auto _ : state) {
+struct TreeParseCase {
+  const Document& d;
+  explicit TreeParseCase(const Document& doc) : d(doc) {}
+  void operator()() {
     engine::json::JsonValue tree = engine::json::JsonValue::Parse(d.text);
     benchmark::DoNotOptimize(tree.Size());
   }
-  SetBytes(state, d);
-}
+};
 
-void RapidSax(benchmark::State& state, const Document& d) {
-  for (auto _ : state) {
+struct RapidSaxCase {
+  const Document& d;
+  explicit RapidSaxCase(const Document& doc) : d(doc) {}
+  void operator()() {
     rapidjson::Reader reader;
     rapidjson::StringStream stream(d.text.c_str());
     NullHandler handler;
     benchmark::DoNotOptimize(reader.Parse(stream, handler).IsError());
   }
-  SetBytes(state, d);
-}
+};
 
-void RapidWriter(benchmark::State& state, const Document& d) {
+struct RapidWriterCase {
   rapidjson::Document doc;
-  doc.Parse(d.text.c_str(), d.text.size());
-  for (auto _ : state) {
+  explicit RapidWriterCase(const Document& d) { doc.Parse(d.text.c_str(), d.text.size()); }
+  void operator()() {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);
     benchmark::DoNotOptimize(buffer.GetString());
   }
-  SetBytes(state, d);
-}
+};
 
-void RapidDocument(benchmark::State& state, const Document& d) {
-  for (auto _ : state) {
+struct RapidDocumentCase {
+  const Document& d;
+  explicit RapidDocumentCase(const Document& doc) : d(doc) {}
+  void operator()() {
     rapidjson::Document doc;
     doc.Parse(d.text.c_str(), d.text.size());
     benchmark::DoNotOptimize(doc.IsObject());
   }
-  SetBytes(state, d);
-}
+};
 
 #ifdef LNF_HAVE_SIMDJSON
-void Simdjson(benchmark::State& state, const Document& d) {
+struct SimdjsonCase {
   simdjson::ondemand::parser parser;
-  simdjson::padded_string padded(d.text);
-  for (auto _ : state) {
+  simdjson::padded_string padded;
+  explicit SimdjsonCase(const Document& d) : padded(d.text) {}
+  void operator()() {
     auto doc = parser.iterate(padded);
     benchmark::DoNotOptimize(Walk(doc.get_value().value()));
   }
-  SetBytes(state, d);
-}
+};
 #endif
 
-// Keeps each run's real time by name: when repeated, the best of the
-// repetitions (the machine is shared, and other work only ever slows a run).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      std::string name = run.benchmark_name();
-      bool aggregate = run.run_type == Run::RT_Aggregate;
-      if (aggregate && run.aggregate_name != "min") continue;
-      if (aggregate) name = run.run_name.str();
-      if (!aggregate && times_.count(name) && repeated_.count(name)) continue;
-      if (aggregate) repeated_.insert(name);
-      times_[name] = run.GetAdjustedRealTime();
-    }
-  }
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0 : it->second;
-  }
+// Seconds for n runs of the case's body; the body inlines into the loop.
+template <class Case>
+double Batch(const Document& d, int64_t n) {
+  Case c(d);
+  const auto start = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < n; ++i) c();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
- private:
-  std::map<std::string, double> times_;
-  std::set<std::string> repeated_;
+struct Measured {
+  const char* name;
+  double (*batch)(const Document&, int64_t);
 };
+
+const Measured kRecordRead{"RecordRead", Batch<RecordReadCase>};
+const Measured kRecordReadExact{"RecordReadExact", Batch<RecordReadExactCase>};
+const Measured kTokenRead{"TokenRead", Batch<TokenReadCase>};
+const Measured kRapidSax{"RapidSax", Batch<RapidSaxCase>};
+const Measured kRecordWrite{"RecordWrite", Batch<RecordWriteCase>};
+const Measured kRapidWriter{"RapidWriter", Batch<RapidWriterCase>};
+const Measured kTreeParse{"TreeParse", Batch<TreeParseCase>};
+const Measured kRapidDocument{"RapidDocument", Batch<RapidDocumentCase>};
+#ifdef LNF_HAVE_SIMDJSON
+const Measured kSimdjson{"Simdjson", Batch<SimdjsonCase>};
+#endif
+
+struct Settings {
+  // Batches long enough that each side runs warm: a side that has just
+  // taken over the core finds caches and branch history filled by the other,
+  // which costs the side whose rounds are short proportionally more.
+  int rounds = 21;
+  double batchSeconds = 0.01;
+  std::string only;  // documents whose name holds it; empty: all
+};
+
+// Runs in one batch long enough to time well (at least the batch length).
+int64_t Calibrate(const Measured& m, const Document& d, double seconds) {
+  int64_t n = 1;
+  while (true) {
+    const double t = m.batch(d, n);
+    if (t >= seconds || n >= (int64_t{1} << 30)) return n;
+    const double want = seconds * 1.2 / std::max(t, 1e-9);
+    n = std::max<int64_t>(n * 2, static_cast<int64_t>(static_cast<double>(n) * std::min(want, 100.0)));
+  }
+}
+
+double Quantile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  const double place = q * static_cast<double>(v.size() - 1);
+  const size_t low = static_cast<size_t>(place);
+  const size_t high = std::min(low + 1, v.size() - 1);
+  return v[low] + (v[high] - v[low]) * (place - static_cast<double>(low));
+}
+
+struct PairResult {
+  double ratio = 0;  // median of the rounds' ratios
+  double q1 = 0, q3 = 0, low = 0, high = 0;
+  double bestRatio = 0;  // best time over best time
+};
+
+// Ours and theirs in alternating batches on this thread's core: in each
+// round both sides run back to back (which side goes first alternates), so
+// a change of load falls on both; each round gives one ratio.
+PairResult Compare(const Measured& ours, const Measured& theirs, const Document& d, const Settings& settings) {
+  const int64_t na = Calibrate(ours, d, settings.batchSeconds);
+  const int64_t nb = Calibrate(theirs, d, settings.batchSeconds);
+  std::vector<double> a, b, ratios;
+  for (int r = 0; r < settings.rounds; ++r) {
+    double ta, tb;
+    if (r % 2 == 0) {
+      ta = ours.batch(d, na) / static_cast<double>(na);
+      tb = theirs.batch(d, nb) / static_cast<double>(nb);
+    } else {
+      tb = theirs.batch(d, nb) / static_cast<double>(nb);
+      ta = ours.batch(d, na) / static_cast<double>(na);
+    }
+    a.push_back(ta);
+    b.push_back(tb);
+    ratios.push_back(ta / tb);
+  }
+  PairResult out;
+  out.ratio = Quantile(ratios, 0.5);
+  out.q1 = Quantile(ratios, 0.25);
+  out.q3 = Quantile(ratios, 0.75);
+  out.low = *std::min_element(ratios.begin(), ratios.end());
+  out.high = *std::max_element(ratios.begin(), ratios.end());
+  const double bestA = *std::min_element(a.begin(), a.end()), bestB = *std::min_element(b.begin(), b.end());
+  out.bestRatio = bestA / bestB;
+  std::printf("  %-15s / %-13s %6.3f  [%5.3f-%5.3f] (%5.3f-%5.3f)  best/best %6.3f  %10.3f / %10.3f us (median %10.3f / %10.3f)\n",
+              ours.name, theirs.name, out.ratio, out.q1, out.q3, out.low, out.high, out.bestRatio, bestA * 1e6,
+              bestB * 1e6, Quantile(a, 0.5) * 1e6, Quantile(b, 0.5) * 1e6);
+  std::fflush(stdout);
+  return out;
+}
+
+std::string LoadAverage() {
+  std::string text;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    char buffer[128] = {};
+    if (std::fgets(buffer, sizeof buffer, f)) text = buffer;
+    std::fclose(f);
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+std::string Cpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return "?";
+  std::string out;
+  for (int i = 0; i < CPU_SETSIZE; ++i)
+    if (CPU_ISSET(i, &set)) out += (out.empty() ? "" : ",") + std::to_string(i);
+  return out;
+}
+
+bool Flag(const char* arg, const char* name, std::string& value) {
+  const size_t n = std::strlen(name);
+  if (std::strncmp(arg, name, n) != 0 || arg[n] != '=') return false;
+  value = arg + n + 1;
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    std::string value;
+    if (Flag(argv[i], "--rounds", value)) settings.rounds = std::max(1, std::atoi(value.c_str()));
+    else if (Flag(argv[i], "--batch-ms", value)) settings.batchSeconds = std::max(0.1, std::atof(value.c_str())) / 1000;
+    else if (Flag(argv[i], "--only", value)) settings.only = value;
+    else {
+      std::fprintf(stderr, "usage: record_bench [--rounds=N] [--batch-ms=MS] [--only=DOCUMENT]\n");
+      return 2;
+    }
+  }
   const auto& documents = Documents();
-  using Fn = void (*)(benchmark::State&, const Document&);
-  const std::vector<std::pair<const char*, Fn>> runs = {
-      {"RecordRead", RecordRead},     {"RecordReadExact", RecordReadExact}, {"TokenRead", TokenRead},
-      {"RapidSax", RapidSax},         {"RecordWrite", RecordWrite},         {"RapidWriter", RapidWriter},
-      {"TreeParse", TreeParse},       {"RapidDocument", RapidDocument},
-#ifdef LNF_HAVE_SIMDJSON
-      {"Simdjson", Simdjson},
-#endif
+  std::printf("cpus %s, %d rounds of %.1f ms a side, load average %s\n", Cpus().c_str(), settings.rounds,
+              settings.batchSeconds * 1000, LoadAverage().c_str());
+  std::printf("ratio: median of the rounds' ratios [quartiles] (lowest-highest); best time / best time; times\n");
+  struct Row {
+    std::string name;
+    PairResult read, tree, write;
   };
+  std::vector<Row> rows;
   for (const Document& d : documents) {
+    if (!settings.only.empty() && d.name.find(settings.only) == std::string::npos) continue;
     engine::json::JsonTokenReader check(d.text);
     while (check.Read()) {
     }
@@ -350,33 +469,26 @@ int main(int argc, char** argv) {
         std::fclose(f);
       }
     }
-    for (const auto& [name, fn] : runs)
-      benchmark::RegisterBenchmark((std::string(name) + "/" + d.name).c_str(), fn, d)
-          ->Unit(benchmark::kMicrosecond)
-          ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-  }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  auto ratio = [&](const char* ours, const char* theirs, const std::string& doc) {
-    double a = reporter.Time(std::string(ours) + "/" + doc), b = reporter.Time(std::string(theirs) + "/" + doc);
-    if (a > 0 && b > 0) std::printf("  %-16s / %-14s %6.2f\n", ours, theirs, a / b);
-  };
-  std::printf("\nratios (our time / theirs):\n");
-  for (const Document& d : documents) {
-    std::printf("%s (%zu bytes)\n", d.name.c_str(), d.text.size());
-    ratio("RecordRead", "RapidSax", d.name);
-    ratio("RecordReadExact", "RapidSax", d.name);
-    ratio("RecordRead", "RecordReadExact", d.name);
-    ratio("TokenRead", "RapidSax", d.name);
-    ratio("RecordWrite", "RapidWriter", d.name);
-    ratio("TreeParse", "RapidDocument", d.name);
+    Row row{d.name, {}, {}, {}};
+    row.read = Compare(kRecordRead, kRapidSax, d, settings);
+    row.tree = Compare(kTreeParse, kRapidDocument, d, settings);
+    row.write = Compare(kRecordWrite, kRapidWriter, d, settings);
+    Compare(kRecordReadExact, kRapidSax, d, settings);
+    Compare(kTokenRead, kRapidSax, d, settings);
 #ifdef LNF_HAVE_SIMDJSON
-    ratio("Simdjson", "RapidSax", d.name);
-    ratio("TokenRead", "Simdjson", d.name);
+    Compare(kSimdjson, kRapidSax, d, settings);
 #endif
+    rows.push_back(row);
   }
-  benchmark::Shutdown();
+  std::printf("\nload average %s\n", LoadAverage().c_str());
+  std::printf("%-20s %-26s %-26s %-26s\n", "document", "reader / SAX", "tree / Document", "writer / Writer");
+  auto cell = [](const PairResult& r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f (median %.3f)", r.bestRatio, r.ratio);
+    return std::string(text);
+  };
+  for (const Row& row : rows)
+    std::printf("%-20s %-26s %-26s %-26s\n", row.name.c_str(), cell(row.read).c_str(), cell(row.tree).c_str(),
+                cell(row.write).c_str());
   return 0;
 }

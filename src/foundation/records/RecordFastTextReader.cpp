@@ -76,9 +76,12 @@ inline bool RecordFastTextReader::IsKey(const RecordReadTable::Member& member) c
   if (size_ - pos_ >= 32) {
     const __m128i* key = reinterpret_cast<const __m128i*>(member.quoted);
     const __m128i* text = reinterpret_cast<const __m128i*>(s_ + pos_);
-    uint32_t same = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text), key[0])));
-    if (length > 16)
-      same |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text + 1), key[1]))) << 16;
+    // Both halves always: the mask leaves out what the key does not cover,
+    // and a test of the key's length would be a branch that keys of mixed
+    // lengths mispredict.
+    const uint32_t same =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text), key[0]))) |
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(text + 1), key[1]))) << 16;
     return (same & member.quotedMask) == member.quotedMask;
   }
 #endif
@@ -98,12 +101,10 @@ std::string_view RecordFastTextReader::Number(bool& isFloat) {
   return text;
 }
 
-RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
-  // Up to 18 digits and nothing after them, as most integers are: one pass.
+inline RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
   size_t i = pos_;
   const bool negative = s_[i] == '-';
-  if (negative) ++i;
-  const size_t first = i;
+  i += negative;
   if (size_ - i >= 8) {
     // Up to 7 digits (nearly every integer written) in one 8-byte word:
     // no branch per digit. A byte is a digit when both it and it plus 6
@@ -115,22 +116,31 @@ RecordFastTextReader::Digits RecordFastTextReader::Integer(int64_t& value) {
     uint64_t w;
     std::memcpy(&w, s_ + i, 8);
     const uint64_t other = ((w & kHigh) ^ kThrees) | (((w + 0x0606060606060606ull) & kHigh) ^ kThrees);
-    if (other) {
-      const size_t digits = static_cast<size_t>(__builtin_ctzll(other)) / 8;
-      const char after = s_[i + digits];
-      if (digits > 0 && (s_[first] != '0' || digits == 1) && after != '.' && after != 'e' && after != 'E') {
-        // The digits moved to the top bytes (zeros before them), then
-        // joined pairwise: 8 one-digit lanes, 4 of two, 2 of four, 1.
-        uint64_t d = (w & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - digits));
-        d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
-        d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
-        d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
-        pos_ = i + digits;
-        value = negative ? -static_cast<int64_t>(d) : static_cast<int64_t>(d);
-        return Digits::Integer;
-      }
+    // 8 when all eight bytes are digits (then the long way).
+    const size_t digits = static_cast<size_t>(std::countr_zero(other)) / 8;
+    const unsigned char after = static_cast<unsigned char>(s_[i + (digits & 7)]);
+    // One test, not one per condition: which of them fails follows the
+    // values, and so would the branches. A leading zero only as "0".
+    const bool plain = (digits > 0) & (digits < 8) & ((s_[i] != '0') | (digits == 1)) & (after != '.') &
+                       ((after | 0x20) != 'e');
+    if (plain) [[likely]] {
+      // The digits moved to the top bytes (zeros before them), then
+      // joined pairwise: 8 one-digit lanes, 4 of two, 2 of four, 1.
+      uint64_t d = (w & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - digits));
+      d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+      d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+      d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+      pos_ = i + digits;
+      value = negative ? -static_cast<int64_t>(d) : static_cast<int64_t>(d);
+      return Digits::Integer;
     }
   }
+  return LongInteger(i, negative, value);
+}
+
+RecordFastTextReader::Digits RecordFastTextReader::LongInteger(size_t i, bool negative, int64_t& value) {
+  // Up to 18 digits and nothing after them, as most integers are: one pass.
+  const size_t first = i;
   uint64_t v = 0;
   while (i < size_ && scan::IsDigit(s_[i])) v = v * 10 + static_cast<uint64_t>(s_[i++] - '0');
   const size_t digits = i - first;
@@ -349,6 +359,7 @@ void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase
   const SerializableDataMemberStore& store = member.store;
   switch (member.shape) {
     case SerializableDataFieldCollectionType::Single: {
+      if (member.direct != SerializableDataMemberStore::Direct::None) return ReadDirect(member, record);
       std::shared_ptr<SerializableDataBase> held;
       if (store.put(record, store.member, ReadValue(member, held), {}) != Result::Ok) Refuse();
       return;
@@ -401,10 +412,94 @@ void RecordFastTextReader::ReadMember(const Member& member, SerializableDataBase
   Refuse();
 }
 
+// As ReadValue then the member's store would take it: a value that reads as
+// none leaves the member none, 0 or false.
+void RecordFastTextReader::ReadDirect(const Member& member, SerializableDataBase& record) {
+  using Direct = SerializableDataMemberStore::Direct;
+  unsigned char* at = reinterpret_cast<unsigned char*>(&record) + member.offset;
+  const int c = Peek();
+  const bool number = c == '-' || (c >= '0' && c <= '9');
+  switch (member.direct) {
+    case Direct::Text: {
+      auto& out = *reinterpret_cast<Nullable<std::string>*>(at);
+      if (c == '"') {
+        const std::string_view text = String();
+        if (out) out->assign(text);
+        else out.emplace(text);
+      } else {
+        SkipValue();
+        out.reset();
+      }
+      return;
+    }
+    case Direct::Int32:
+    case Direct::Int64:
+    case Direct::UInt8: {
+      int64_t v = 0;
+      if (!number) SkipValue();
+      else if (Integer(v) != Digits::Integer) v = 0;
+      if (member.direct == Direct::Int32) *reinterpret_cast<int32_t*>(at) = static_cast<int32_t>(detail::ClampToInt32(v));
+      else if (member.direct == Direct::Int64) *reinterpret_cast<int64_t*>(at) = v;
+      else *reinterpret_cast<uint8_t*>(at) = v < 0 || v > 255 ? 0 : static_cast<uint8_t>(v);
+      return;
+    }
+    case Direct::Bool: {
+      bool v = false;
+      if (c == 't') {
+        Literal("true", 4);
+        v = true;
+      } else if (c == 'f') {
+        Literal("false", 5);
+      } else {
+        SkipValue();
+      }
+      *reinterpret_cast<bool*>(at) = v;
+      return;
+    }
+    case Direct::Float:
+    case Direct::Double: {
+      double v = 0;
+      if (!number) {
+        SkipValue();
+      } else {
+        bool isFloat;
+        std::string_view digits = Number(isFloat);
+        if (isFloat) v = scan::ParseFloat(digits.data(), digits.data() + digits.size());
+      }
+      if (member.direct == Direct::Float) *reinterpret_cast<float*>(at) = static_cast<float>(v);
+      else *reinterpret_cast<double*>(at) = v;
+      return;
+    }
+    case Direct::Enum32: {
+      const View v = ReadEnum(member);
+      *reinterpret_cast<int32_t*>(at) = v.IsNone() ? 0 : static_cast<int32_t>(v.integer);
+      return;
+    }
+    case Direct::None:
+      break;
+  }
+  Refuse();
+}
+
 // One value by element kind, as the token reader's record reader takes it.
 SerializableDataValueView RecordFastTextReader::ReadValue(const Member& member,
                                                           std::shared_ptr<SerializableDataBase>& held) {
   int c = Peek();
+  // Records first, and by a test rather than the jump below: lists of
+  // records are most of what is read.
+  if (member.kind == Kind::Record || member.kind == Kind::Object) {
+    if (c == 'n') {
+      Literal("null", 4);
+      return {};
+    }
+    if (c != '{') Refuse();
+    held = ReadRecord(*member.element);
+    if (!held) return {};
+    View v;
+    v.kind = View::Kind::Record;
+    v.take = &held;
+    return v;
+  }
   const bool number = c == '-' || (c >= '0' && c <= '9');
   switch (member.kind) {
     case Kind::String:
@@ -443,19 +538,7 @@ SerializableDataValueView RecordFastTextReader::ReadValue(const Member& member,
     case Kind::Enum:
       return ReadEnum(member);
     case Kind::Object:
-    case Kind::Record: {
-      if (c == 'n') {
-        Literal("null", 4);
-        return {};
-      }
-      if (c != '{') Refuse();
-      held = ReadRecord(*member.element);
-      if (!held) return {};
-      View v;
-      v.kind = View::Kind::Record;
-      v.take = &held;
-      return v;
-    }
+    case Kind::Record:
     case Kind::Unsupported:
       break;
   }

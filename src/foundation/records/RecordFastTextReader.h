@@ -55,6 +55,8 @@ class [[gnu::visibility("hidden")]] RecordFastTextReader {
   // A number read as an integer: its value when it is one that fits 64 bits.
   enum class Digits { Integer, Overflow, Fraction };
   Digits Integer(int64_t& value);
+  // Past the first 7 digits, or what is not a plain integer; i after the sign.
+  Digits LongInteger(size_t i, bool negative, int64_t& value);
   void SkipValue();
   void Open();
   void Close() { --depth_; }
@@ -63,6 +65,8 @@ class [[gnu::visibility("hidden")]] RecordFastTextReader {
   const GameDataClassHierarchy* NamedClass(std::string_view name);
   bool Derives(const GameDataClassHierarchy& named, const GameDataClassHierarchy& declared);
   void ReadMember(const RecordReadTable::Member& member, SerializableDataBase& record);
+  // A Single member of a plain type, stored straight into the record.
+  void ReadDirect(const RecordReadTable::Member& member, SerializableDataBase& record);
   // A list's or map's opening, the member made empty: false when it is null
   // (the member made none) or has no element.
   bool OpenCollection(const RecordReadTable::Member& member, SerializableDataBase& record, char open, char close);

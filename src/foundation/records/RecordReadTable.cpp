@@ -46,6 +46,11 @@ RecordReadTable::RecordReadTable(const GameDataClassHierarchy& entry) {
     m.enumInfo = field.EnumInfo;
     m.field = &field;
     m.store = field.Store;
+    // Records are far smaller than 2 GiB.
+    if (m.store.offset >= 0 && m.store.offset <= INT32_MAX) {
+      m.direct = m.store.direct;
+      m.offset = static_cast<int32_t>(m.store.offset);
+    }
     members_.push_back(m);
     ++place;
   }

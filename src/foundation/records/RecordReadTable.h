@@ -5,6 +5,7 @@
 // writes it, quotes and colon included. Records are written in member order, so the
 // reader first compares the text with the key of the member after the last
 // one read, and looks a key up in the class's key table only when that fails.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,17 +23,20 @@ class GameDataClassHierarchy;
 
 class RecordReadTable {
  public:
-  struct Member {
+  // What reading a member touches lies in its first 64 bytes (one cache
+  // line: a document's classes have hundreds of members between them).
+  struct alignas(64) Member {
     // The quoted key and its colon, padded with zeros (keys of up to 29
     // bytes), and the bits of its bytes; 0 when the key is longer (see longKey).
-    alignas(16) char quoted[32] = {};
+    char quoted[32] = {};
     uint32_t quotedMask = 0;
     // Length of the quoted key and colon; 0 when the key table does not lead to this
     // member by its key (a key the reserved meaning takes, or a repeated
     // one), which then is never compared.
     uint32_t quotedLength = 0;
-    SerializableDataElementKind kind = SerializableDataElementKind::Unsupported;
-    SerializableDataFieldCollectionType shape = SerializableDataFieldCollectionType::None;
+    // A byte each, to keep the first line.
+    SerializableDataElementKind kind : 8 = SerializableDataElementKind::Unsupported;
+    SerializableDataFieldCollectionType shape : 8 = SerializableDataFieldCollectionType::None;
     // Records of every class version have it.
     bool everyVersion = false;
     // A list or map of it may hold none.
@@ -40,6 +44,9 @@ class RecordReadTable {
     bool intKeyed = false;
     // An enumeration read from its integer value.
     bool integerRule = false;
+    // The store's direct form and place (copied here to sit in the first line).
+    SerializableDataMemberStore::Direct direct = SerializableDataMemberStore::Direct::None;
+    int32_t offset = 0;
     // Null when the element has no entry (the value is skipped).
     const GameDataClassHierarchy* element = nullptr;
     const EnumDeclarationBase* enumInfo = nullptr;
@@ -48,6 +55,7 @@ class RecordReadTable {
     std::string_view longKey;
     SerializableDataMemberStore store;
   };
+  static_assert(offsetof(Member, enumInfo) == 64, "the first line holds what reading touches");
 
   // Once the entry's members have their element entries.
   explicit RecordReadTable(const GameDataClassHierarchy& entry);

@@ -4,6 +4,7 @@
 // member is stored without a virtual call or an accessor object to reach.
 // Made at registration, where the member's C++ type is known.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "foundation/records/SerializableDataBase.h"
@@ -14,6 +15,10 @@ namespace Kestrix::BaseGame {
 
 struct SerializableDataMemberStore {
   using Result = SerializableDataMemberAccessor::Result;
+  // Single members of a plain type, which the reader stores itself at
+  // `offset` bytes from the record's SerializableDataBase part (no call):
+  // the member's C++ type.
+  enum class Direct : uint8_t { None, Int32, Int64, UInt8, Bool, Float, Double, Text, Enum32 };
   // Single: stores the value. Array: appends it. Hash: adds it under key.
   // A record value must be of the element's class or one derived from it
   // (it is not checked again).
@@ -23,6 +28,8 @@ struct SerializableDataMemberStore {
   void (*setEmpty)(SerializableDataBase& record, const unsigned char* member) = nullptr;
   // The pointer to the member, copied in (what put and setEmpty are given).
   alignas(8) unsigned char member[16] = {};
+  Direct direct = Direct::None;
+  ptrdiff_t offset = 0;
 };
 
 }  // namespace Kestrix::BaseGame

@@ -473,6 +473,36 @@ AccessResult StoreFromView(X& out, const ValueView& value, bool inCollection) {
   }
 }
 
+// The type a Single member is stored as by the reader itself, if any.
+template <class M>
+constexpr SerializableDataMemberStore::Direct DirectOf() {
+  using Direct = SerializableDataMemberStore::Direct;
+  if constexpr (std::is_same_v<M, int32_t>) return Direct::Int32;
+  else if constexpr (std::is_same_v<M, int64_t>) return Direct::Int64;
+  else if constexpr (std::is_same_v<M, uint8_t>) return Direct::UInt8;
+  else if constexpr (std::is_same_v<M, bool>) return Direct::Bool;
+  else if constexpr (std::is_same_v<M, float>) return Direct::Float;
+  else if constexpr (std::is_same_v<M, double>) return Direct::Double;
+  else if constexpr (std::is_same_v<M, Nullable<std::string>>) return Direct::Text;
+  else if constexpr (std::is_enum_v<M>) return sizeof(M) == 4 ? Direct::Enum32 : Direct::None;
+  else return Direct::None;
+}
+
+// Where the member lies from the SerializableDataBase part of a C, or -1
+// when a virtual base makes that differ between records. Worked out on
+// storage where no C lives: only addresses are taken, nothing is read.
+template <class C, class M>
+ptrdiff_t OffsetInRecord(M C::*member) {
+  if constexpr (requires(SerializableDataBase* base) { static_cast<C*>(base); }) {
+    alignas(C) unsigned char place[sizeof(C)];
+    C* c = reinterpret_cast<C*>(place);
+    const auto* base = reinterpret_cast<const unsigned char*>(static_cast<SerializableDataBase*>(c));
+    return reinterpret_cast<const unsigned char*>(&(c->*member)) - base;
+  } else {
+    return -1;
+  }
+}
+
 template <class C, class M, bool IntKeyed>
 SerializableDataMemberStore MakeMemberStore(M C::*member) {
   SerializableDataMemberStore store;
@@ -483,6 +513,10 @@ SerializableDataMemberStore MakeMemberStore(M C::*member) {
   if constexpr (kShape == SerializableDataFieldCollectionType::Single) {
     store.put = [](SerializableDataBase& record, const unsigned char* bytes, const ValueView& value,
                    std::string_view) { return StoreFromView(StoredMember<C, M>(record, bytes), value, false); };
+    if constexpr (DirectOf<M>() != SerializableDataMemberStore::Direct::None) {
+      store.offset = OffsetInRecord(member);
+      if (store.offset >= 0) store.direct = DirectOf<M>();
+    }
   } else if constexpr (kShape == SerializableDataFieldCollectionType::Array) {
     using X = typename Shape::Element;
     store.put = [](SerializableDataBase& record, const unsigned char* bytes, const ValueView& value,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RecordTestModel.h"
+#include "foundation/records/SerializableDataDeclarations.h"
 #include "foundation/records/SerializableDataException.h"
 #include "foundation/records/SerializableDataLibrary.h"
 
@@ -208,6 +209,71 @@ TEST(RecordTextFastPathTest, WrittenTextStaysOnTheFastPath) {
   EXPECT_THROW(lib.SerializeFromJsonString<rt::RunActionParamDTO>(text->substr(0, text->size() - 1)),
                SerializableDataException);
   EXPECT_FALSE(SerializableDataLibrary::LastTextReadWasFast());
+}
+
+// Records whose record part does not start the object (a base before it
+// holds data), with plain members of their own and of a record base.
+struct Ahead {
+  virtual ~Ahead() = default;
+  int64_t guard[3] = {11, 22, 33};
+};
+class Placed : public Ahead, public SerializableDataBase {
+ public:
+  int32_t i = 0;
+  int64_t l = 0;
+  uint8_t by = 0;
+  bool b = false;
+  float f = 0;
+  double d = 0;
+  Nullable<std::string> s;
+  rt::Channel channel = rt::Channel::None;
+};
+class PlacedMore : public Placed {
+ public:
+  int32_t more = 0;
+  Nullable<std::string> t;
+};
+
+// Plain members are stored by the fast path itself at their places in the
+// record: each value lands in its own member, in a record of the class
+// and of a derived one, and the bytes before the record part stay as made.
+TEST(RecordTextFastPathTest, PlainMembersLandInTheirOwnPlaces) {
+  using namespace rt;
+  SerializableDataLibrary lib{
+      {RT_DECLARE(Placed, c.Attribute(SerializableDataClassAttribute()); KX_FIELD("i", i); KX_FIELD("l", l);
+                  KX_FIELD("by", by); KX_FIELD("b", b); KX_FIELD("f", f); KX_FIELD("d", d); KX_FIELD("s", s);
+                  KX_FIELD("channel", channel);),
+       RT_DECLARE(PlacedMore, c.Base<Placed>(); c.Attribute(SerializableDataClassAttribute());
+                  KX_FIELD("more", more); KX_FIELD("t", t);)},
+      false};
+  const std::string members =
+      R"("i":-2147483648,"l":-9007199254740993,"by":255,"b":true,"f":0.25,"d":-1.5e300,"s":"a text longer than fifteen bytes","channel":"Social")";
+  auto check = [](const Placed& p) {
+    EXPECT_EQ(p.guard[0], 11);
+    EXPECT_EQ(p.guard[1], 22);
+    EXPECT_EQ(p.guard[2], 33);
+    EXPECT_EQ(p.i, INT32_MIN);
+    EXPECT_EQ(p.l, -9007199254740993LL);
+    EXPECT_EQ(p.by, 255);
+    EXPECT_TRUE(p.b);
+    EXPECT_EQ(p.f, 0.25f);
+    EXPECT_EQ(p.d, -1.5e300);
+    EXPECT_EQ(p.s, "a text longer than fifteen bytes");
+    EXPECT_EQ(p.channel, Channel::Social);
+  };
+
+  auto placed = lib.SerializeFromJsonString<Placed>("{" + members + "}");
+  EXPECT_TRUE(SerializableDataLibrary::LastTextReadWasFast());
+  ASSERT_NE(placed, nullptr);
+  check(*placed);
+
+  auto more = std::dynamic_pointer_cast<PlacedMore>(
+      lib.SerializeFromJsonString<Placed>(R"({"s_t":"PlacedMore",)" + members + R"(,"more":7,"t":"u"})"));
+  EXPECT_TRUE(SerializableDataLibrary::LastTextReadWasFast());
+  ASSERT_NE(more, nullptr);
+  check(*more);
+  EXPECT_EQ(more->more, 7);
+  EXPECT_EQ(more->t, "u");
 }
 
 }  // namespace
