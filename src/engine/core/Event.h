@@ -14,7 +14,10 @@ namespace engine {
 
 // A multicast event. Listeners run in the order they were added. Removal is by
 // identity: the token Add answered, the same function, or the same object and
-// member function; when one identity was added twice, the last one goes. An
+// member function; when one identity was added twice, the last one goes. A
+// function defined in a header has a copy in each library that uses it (each
+// library binds its own functions), so such a listener is removed from the
+// library that added it. An
 // invocation works on the listeners present when it starts, so listeners added
 // or removed by a listener take effect from the next invocation. A listener that
 // is a method of a scene object or component is skipped once that object is

@@ -26,8 +26,10 @@ class EventCenter {
  public:
   // A handler (sender, event). Two handlers are equal when they call the same
   // function, or the same member function on the same object; a handler made
-  // from any other callable is equal only to its own copies. A member handler
-  // of a scene object or component is skipped once that object is destroyed.
+  // from any other callable is equal only to its own copies; a function
+  // defined in a header has a copy per library, so unregister such a handler
+  // from the library that registered it. A member handler of a scene object
+  // or component is skipped once that object is destroyed.
   template <class T>
   class EventHandler {
    public:
