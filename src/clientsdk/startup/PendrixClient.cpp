@@ -95,7 +95,8 @@ void PendrixClient::SetupExceptionHandling() {
   listenerId = engine::Log::AddListener(
       [shared](engine::LogLevel level, std::string_view message, std::string_view stackTrace) {
         HandleLogEntry(*shared, message, stackTrace, level);
-      });
+      },
+      engine::LogLevel::Exception);
   isExceptionHandlingSetup = true;
 }
 

@@ -18,11 +18,13 @@ namespace SdkTest {
 // The engine's log lines while it lives.
 class EngineLogCapture {
  public:
-  EngineLogCapture() {
-    id = engine::Log::AddListener([this](engine::LogLevel level, std::string_view message, std::string_view) {
-      std::lock_guard<std::mutex> lock(mutex);
-      lines.push_back({level, std::string(message)});
-    });
+  explicit EngineLogCapture(engine::LogLevel least = engine::LogLevel::Debug) {
+    id = engine::Log::AddListener(
+        [this](engine::LogLevel level, std::string_view message, std::string_view) {
+          std::lock_guard<std::mutex> lock(mutex);
+          lines.push_back({level, std::string(message)});
+        },
+        least);
   }
   ~EngineLogCapture() { engine::Log::RemoveListener(id); }
   int Count(engine::LogLevel level, const std::string& text) {

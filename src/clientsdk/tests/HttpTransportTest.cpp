@@ -198,6 +198,51 @@ TEST(HttpClientTest, WhatGoesOutIsTheRequestAsSetWhenStarted) {
   EXPECT_FALSE(log.Mentions("s-123")) << "a session id never reaches the log";
 }
 
+// The request and response bodies are redacted into debug lines only when a debug
+// line is heard: by the output (a sink here, no listener) or not at all (output off,
+// a listener from Info up, as in the game).
+TEST(HttpClientTest, DebugLinesAreRedactedWhenHeardAndSkippedOtherwise) {
+  const std::string body = "{\"session_id\":\"s-123\"}";
+  const std::string redacted = "{\"session_id\":\"<redacted>\"}";
+  const std::string requestLine = "[HttpClient]Request Post Data[" + redacted + "].";
+  const std::string responseLine =
+      "[HttpClient]Response url[https://game.test/login2], isGzipEncoding[False], response[" + redacted + "].";
+  struct Case {
+    const char* name;
+    bool outputOn;
+  };
+  for (const Case c : {Case{"output on", true}, Case{"output off", false}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<LogLevel, std::string>> written;
+    engine::Log::SetOutput([&](LogLevel level, std::string_view message) { written.push_back({level, std::string(message)}); });
+    engine::Log::SetEnabled(c.outputOn);
+    {
+      HttpTestEngine e;
+      std::unique_ptr<EngineLogCapture> infoUp;
+      if (!c.outputOn) infoUp = std::make_unique<EngineLogCapture>(LogLevel::Info);
+      EXPECT_EQ(engine::Log::IsHeard(LogLevel::Debug), c.outputOn);
+      Completed done;
+      e.client->StartRequest(Watched(Post(body), done));
+      ASSERT_EQ(e.fake->sent().size(), 1u);
+      e.fake->Respond(e.fake->last().id, FakeHttpClient::Answer(200, body));
+      e.Frames(3);
+      EXPECT_EQ(done.text, body);
+      if (c.outputOn) {
+        std::vector<std::string> debug;
+        for (const auto& [level, line] : written) {
+          if (level == LogLevel::Debug) debug.push_back(line);
+        }
+        EXPECT_EQ(debug, (std::vector<std::string>{requestLine, responseLine}));
+      } else {
+        EXPECT_TRUE(written.empty());
+        EXPECT_EQ(infoUp->Count(LogLevel::Info, "[HttpClient]Request url[https://game.test/login2]."), 1);
+      }
+    }
+    engine::Log::SetEnabled(true);
+    engine::Log::SetOutput(nullptr);
+  }
+}
+
 TEST(HttpClientTest, TheMonitorAbortsAtItsTimeOutAndOnlyWithOne) {
   HttpTestEngine e;
   EngineLogCapture log;

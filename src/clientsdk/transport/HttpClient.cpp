@@ -133,7 +133,9 @@ engine::Routine HttpClient::RequestInternal(std::shared_ptr<HttpRequest> req, in
   engine::net::HttpRequestInfo info;
   info.url = req->Url();
   if (req->Method() == HttpRequest::MethodType::POST) {
-    Log::Debug("[HttpClient]Request Post Data[" + HttpLogText::Redact(req->RawData()) + "].");
+    if (Log::IsHeard(engine::LogLevel::Debug)) {
+      Log::Debug("[HttpClient]Request Post Data[" + HttpLogText::Redact(req->RawData()) + "].");
+    }
     info.method = engine::net::HttpMethod::Post;
     info.body = req->RawData();
     info.contentType = "application/json";
@@ -271,8 +273,10 @@ void HttpClient::OnRequestInternalSuccess(const HttpRequest& req, const EngineHt
       message = "Http Error:failed to read response";
       text.reset();
     }
-    Log::Debug("[HttpClient]Response url[" + req.Url() + "], isGzipEncoding[" + BoolText(gzip) + "], response[" +
-               HttpLogText::Redact(text.value_or(std::string())) + "].");
+    if (Log::IsHeard(engine::LogLevel::Debug)) {
+      Log::Debug("[HttpClient]Response url[" + req.Url() + "], isGzipEncoding[" + BoolText(gzip) + "], response[" +
+                 HttpLogText::Redact(text.value_or(std::string())) + "].");
+    }
     Guarded("text completion", [&] { req.OnTextRequestCompleted()(code, message, text); });
   }
   if (req.OnBinaryRequestCompleted()) {

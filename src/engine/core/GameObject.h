@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/CastByType.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -71,6 +72,8 @@ class GameObject final : public Object {
   // Answers the component, or null when it is gone already.
   Component* Attach(std::unique_ptr<Component> component, bool isTransform);
   template <class T>
+  static auto CastTo();
+  template <class T>
   void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
   int ChildCount() const;
   GameObject* ChildObject(int index) const;
@@ -101,10 +104,23 @@ T* GameObject::AddComponent(Args&&... args) {
   return static_cast<T*>(Attach(std::move(component), std::is_base_of_v<Transform, T>));
 }
 
+// The same answer as dynamic_cast<T*>, kept per dynamic type of the component:
+// screens and the event system ask for components by type every frame.
+template <class T>
+auto GameObject::CastTo() {
+  if constexpr (std::is_convertible_v<Component*, T*>) {
+    return [](Component* c) -> T* { return c; };
+  } else {
+    thread_local CastByType cast([](Component* x) -> void* { return dynamic_cast<T*>(x); });
+    return [kept = &cast](Component* c) -> T* { return c ? static_cast<T*>((*kept)(c)) : nullptr; };
+  }
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
+  auto as = CastTo<T>();
   for (const auto& c : components_) {
-    if (T* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = as(c.get())) return t;
   }
   return nullptr;
 }
@@ -112,8 +128,9 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
+  auto as = CastTo<T>();
   for (const auto& c : components_) {
-    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = as(c.get())) out.push_back(t);
   }
   return out;
 }
@@ -121,8 +138,9 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T>
 void GameObject::Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_) return;
+  auto as = CastTo<T>();
   for (const auto& c : components_) {
-    if (T* t = dynamic_cast<T*>(c.get())) {
+    if (T* t = as(c.get())) {
       out.push_back(t);
       if (firstOnly) return;
     }

@@ -1,5 +1,6 @@
 #include "engine/device/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@ namespace {
 struct ListenerEntry {
   int id;
   Log::Listener listener;
+  LogLevel least;
 };
 using ListenerList = std::vector<ListenerEntry>;
 
@@ -25,6 +27,17 @@ std::mutex g_listenerMutex;
 // Replaced, never changed in place, so a writer can call a snapshot without a lock.
 std::shared_ptr<const ListenerList> g_listeners = std::make_shared<ListenerList>();
 int g_nextListenerId = 1;
+// The lowest level some listener hears; above every level when there is none.
+constexpr int kNoListener = static_cast<int>(LogLevel::Assert) + 1;
+std::atomic<int> g_leastHeard{kNoListener};
+
+// Called with g_listenerMutex held.
+void Publish(std::shared_ptr<ListenerList> next) {
+  int least = kNoListener;
+  for (const auto& entry : *next) least = std::min(least, static_cast<int>(entry.least));
+  g_listeners = std::move(next);
+  g_leastHeard.store(least);
+}
 
 void WriteDefault(LogLevel level, std::string_view message) {
   std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(message.size()),
@@ -52,6 +65,7 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view stack
     listeners = g_listeners;
   }
   for (const auto& entry : *listeners) {
+    if (level < entry.least) continue;
     try {
       entry.listener(level, message, stackTrace);
     } catch (...) {
@@ -63,17 +77,22 @@ void Log::SetEnabled(bool enabled) { g_enabled.store(enabled); }
 
 bool Log::enabled() { return g_enabled.load(); }
 
+bool Log::IsHeard(LogLevel level) {
+  return g_enabled.load(std::memory_order_relaxed) ||
+         static_cast<int>(level) >= g_leastHeard.load(std::memory_order_relaxed);
+}
+
 void Log::SetOutput(Output output) {
   std::lock_guard<std::mutex> lock(g_outputMutex);
   g_output = std::move(output);
 }
 
-int Log::AddListener(Listener listener) {
+int Log::AddListener(Listener listener, LogLevel least) {
   std::lock_guard<std::mutex> lock(g_listenerMutex);
   auto next = std::make_shared<ListenerList>(*g_listeners);
   int id = g_nextListenerId++;
-  next->push_back({id, std::move(listener)});
-  g_listeners = std::move(next);
+  next->push_back({id, std::move(listener), least});
+  Publish(std::move(next));
   return id;
 }
 
@@ -81,7 +100,7 @@ void Log::RemoveListener(int id) {
   std::lock_guard<std::mutex> lock(g_listenerMutex);
   auto next = std::make_shared<ListenerList>(*g_listeners);
   std::erase_if(*next, [id](const ListenerEntry& e) { return e.id == id; });
-  g_listeners = std::move(next);
+  Publish(std::move(next));
 }
 
 const char* Log::LevelName(LogLevel level) {

@@ -30,9 +30,13 @@ class Log {
 
   static void SetEnabled(bool enabled);
   static bool enabled();
+  // Whether a line of this level reaches the output or some listener, so a caller
+  // can skip building a costly line that no one would read.
+  static bool IsHeard(LogLevel level);
   // Replaces the output (standard error by default); null restores the default.
   static void SetOutput(Output output);
-  static int AddListener(Listener listener);
+  // The listener hears lines of level least and above.
+  static int AddListener(Listener listener, LogLevel least = LogLevel::Debug);
   static void RemoveListener(int id);
 
   static const char* LevelName(LogLevel level);

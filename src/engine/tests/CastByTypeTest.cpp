@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -54,6 +56,63 @@ TEST(CastByTypeTest, AnswersAsDynamicCastForEveryObjectOfEachType) {
   EXPECT_EQ(static_cast<Tagged*>(toTagged(all[0]))->tag, 7);
   EXPECT_EQ(toTagged(all[1]), nullptr);
   EXPECT_EQ(toTagged(all[4]), nullptr) << "ambiguous";
+}
+
+struct Unrelated {
+  virtual ~Unrelated() = default;
+};
+
+// The first and all components by dynamic_cast, the answers the lookups by type keep.
+template <class T>
+std::vector<T*> AllByDynamicCast(const GameObject* o) {
+  std::vector<T*> out;
+  for (const auto& c : o->components()) {
+    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+void ExpectLookupsAsDynamicCast(const GameObject* o) {
+  SCOPED_TRACE(typeid(T).name());
+  const std::vector<T*> all = AllByDynamicCast<T>(o);
+  EXPECT_EQ(o->GetComponent<T>(), all.empty() ? nullptr : all.front());
+  EXPECT_EQ(o->GetComponents<T>(), all);
+  EXPECT_EQ(o->GetComponentsInChildren<T>(true), all);
+  EXPECT_EQ(o->GetComponentInChildren<T>(true), all.empty() ? nullptr : all.front());
+}
+
+template <class... T>
+void ExpectEveryLookupAsDynamicCast(const GameObject* o) {
+  (ExpectLookupsAsDynamicCast<T>(o), ...);
+}
+
+// Several components of one object, in an order where the first match of each
+// type is not the first component, asked twice so the second answers are kept ones;
+// then with one destroyed (still there until the frame's end, then gone).
+TEST(CastByTypeTest, GetComponentAnswersAsDynamicCast) {
+  Engine engine;
+  GameObject* o = GameObject::Create("O");
+  o->AddComponent<Plain>();
+  o->AddComponent<TwiceTagged>();
+  auto* late = o->AddComponent<TaggedLate>();
+  o->AddComponent<TaggedEarly>();
+  o->AddComponent<TaggedLateChild>();
+  o->AddComponent<TaggedLate>();
+  for (int round = 0; round < 2; ++round) {
+    ExpectEveryLookupAsDynamicCast<Tagged, Padding, TaggedLate, TaggedEarly, TaggedLateChild, TwiceTagged,
+                                   SecondTag, Plain, Unrelated, Component, Transform, Object>(o);
+  }
+  EXPECT_EQ(o->GetComponent<Tagged>()->tag, 7);
+  EXPECT_EQ(o->GetComponent<Unrelated>(), nullptr);
+  EXPECT_EQ(o->GetComponents<Tagged>().size(), 4u) << "the ambiguous one is not a Tagged";
+
+  Object::Destroy(late);
+  ExpectEveryLookupAsDynamicCast<Tagged, TaggedLate, Padding>(o);
+  engine.Tick();
+  ASSERT_EQ(AllByDynamicCast<TaggedLate>(o).size(), 2u);
+  ExpectEveryLookupAsDynamicCast<Tagged, TaggedLate, Padding>(o);
+  EXPECT_NE(o->GetComponent<TaggedLate>(), late);
 }
 
 }  // namespace

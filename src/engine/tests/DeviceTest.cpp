@@ -79,6 +79,40 @@ TEST(LogTest, SwitchSilencesOutputButNotListeners) {
   EXPECT_EQ(lines[2].where, "where");
 }
 
+// A listener hears its level and above; a level is heard while the output is on
+// or some listener hears it, and stops being heard when that listener goes.
+TEST(LogTest, ListenersHearFromTheirLevelUp) {
+  std::vector<std::string> errorsUp;
+  const int errors = Log::AddListener(
+      [&](LogLevel level, std::string_view message, std::string_view) {
+        errorsUp.push_back(std::string(Log::LevelName(level)) + ": " + std::string(message));
+      },
+      LogLevel::Error);
+  Log::SetEnabled(false);
+  struct Case {
+    LogLevel level;
+    bool heard;
+  };
+  const Case cases[] = {{LogLevel::Debug, false},    {LogLevel::Info, false},   {LogLevel::Warning, false},
+                        {LogLevel::Error, true},     {LogLevel::Exception, true}, {LogLevel::Assert, true}};
+  for (const Case& c : cases) EXPECT_EQ(Log::IsHeard(c.level), c.heard) << Log::LevelName(c.level);
+  Log::Debug("d");
+  Log::Warning("w");
+  Log::Error("e");
+  Log::Assert("a");
+  EXPECT_EQ(errorsUp, (std::vector<std::string>{"Error: e", "Assert: a"}));
+
+  {
+    test::LogCapture everything;
+    EXPECT_TRUE(Log::IsHeard(LogLevel::Debug));
+  }
+  EXPECT_FALSE(Log::IsHeard(LogLevel::Debug));
+  Log::RemoveListener(errors);
+  EXPECT_FALSE(Log::IsHeard(LogLevel::Assert));
+  Log::SetEnabled(true);
+  for (const Case& c : cases) EXPECT_TRUE(Log::IsHeard(c.level)) << Log::LevelName(c.level);
+}
+
 TEST(LogTest, LinesFromManyThreadsArriveWhole) {
   std::mutex mutex;
   std::vector<std::string> output;

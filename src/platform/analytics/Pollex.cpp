@@ -71,6 +71,7 @@ void Pollex::Initialize(const std::string& applicationId) {
   VantServicesUtility::Instance().Initialize(applicationId, VantServicesUtility::GameVersion::Full, 0);
   state_ = State::Initialized;
   if (logListener_ == 0) {
+    // Only asserts stop the game as a crash, so lower lines are not heard at all.
     logListener_ = engine::Log::AddListener([](engine::LogLevel level, std::string_view message, std::string_view where) {
       const int type = LogType(level);
       if (engine::MainThread::IsMainThread()) {
@@ -81,7 +82,7 @@ void Pollex::Initialize(const std::string& applicationId) {
       engine::MainThread::Post([condition = std::string(message), stackTrace = std::string(where), type] {
         if (instance) instance->HandleCrash(condition, stackTrace, type);
       });
-    });
+    }, engine::LogLevel::Assert);
   }
   PollexCommon::SendEventCustomPlayerInfo();
 }
