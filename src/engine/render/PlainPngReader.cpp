@@ -172,9 +172,12 @@ std::shared_ptr<Texture> PlainPngReader::TryRead(const std::vector<uint8_t>& byt
     packed = joined.data();
     packedSize = joined.size();
   }
-  // The zlib wrapper: deflate, a window of at most 32 KB, no preset
-  // dictionary; its checksum at the end is the only thing after the stream.
-  if (packedSize < 6 || (packed[0] & 0x0F) != 8 || (packed[0] >> 4) > 7 || (packed[1] & 0x20) != 0 ||
+  // The zlib wrapper: deflate, the full 32 KB window, no preset dictionary;
+  // its checksum at the end is the only thing after the stream. libdeflate
+  // does not hold a stream to a smaller window its header declares, where
+  // zlib refuses a match reaching further back; such files (libpng writes
+  // them for small pictures) go to libpng, so that both roads refuse the same.
+  if (packedSize < 6 || (packed[0] & 0x0F) != 8 || (packed[0] >> 4) != 7 || (packed[1] & 0x20) != 0 ||
       ((packed[0] << 8) | packed[1]) % 31 != 0)
     return nullptr;
 

@@ -316,6 +316,72 @@ std::vector<uint8_t> RgbaPngOfRows(uint32_t w, uint32_t h, const std::vector<uin
   return png;
 }
 
+// Rows whose second half repeats the first, so the compressed stream matches
+// back further than a 1 KB window.
+std::vector<uint8_t> RowsRepeatingFarBack(uint32_t w, uint32_t h) {
+  const size_t stride = static_cast<size_t>(w) * 4 + 1, size = stride * h;
+  std::vector<uint8_t> rows(size);
+  uint32_t state = 12345;
+  for (size_t i = 0; i < size; ++i) {
+    state = state * 1103515245u + 12345u;
+    rows[i] = i < size / 2 ? static_cast<uint8_t>(state >> 24) : rows[i - size / 2];
+  }
+  for (size_t y = 0; y < h; ++y) rows[y * stride] = 0;
+  return rows;
+}
+
+// The pixel data deflated with a window of 2^bits bytes, its zlib header then
+// saying 2^headerBits: a smaller one than was used makes the stream invalid.
+std::vector<uint8_t> RgbaPngWithWindow(uint32_t w, uint32_t h, const std::vector<uint8_t>& rows, int bits,
+                                       int headerBits) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, bits, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  std::vector<uint8_t> packed(deflateBound(&z, static_cast<uLong>(rows.size())));
+  z.next_in = const_cast<Bytef*>(rows.data());
+  z.avail_in = static_cast<uInt>(rows.size());
+  z.next_out = packed.data();
+  z.avail_out = static_cast<uInt>(packed.size());
+  const int done = deflate(&z, Z_FINISH);
+  packed.resize(z.total_out);
+  deflateEnd(&z);
+  if (done != Z_STREAM_END) return {};
+  packed[0] = static_cast<uint8_t>((headerBits - 8) << 4 | 8);
+  packed[1] = static_cast<uint8_t>(packed[1] & 0xC0);
+  packed[1] = static_cast<uint8_t>(packed[1] + (31 - (packed[0] * 256 + packed[1]) % 31) % 31);
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> header;
+  PutBe32(header, w);
+  PutBe32(header, h);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+// A small window is valid and decodes as any file does; a stream that reaches
+// back past the window its header declares is refused, as libpng refuses it.
+TEST(PngDecodeTest, AStreamIsHeldToTheWindowItsHeaderDeclares) {
+  const uint32_t w = 64, h = 40;
+  const std::vector<uint8_t> rows = RowsRepeatingFarBack(w, h);
+  const std::vector<uint8_t> small = RgbaPngWithWindow(w, h, rows, 10, 10);
+  const std::vector<uint8_t> full = RgbaPngWithWindow(w, h, rows, 15, 15);
+  const std::vector<uint8_t> overreaching = RgbaPngWithWindow(w, h, rows, 15, 10);
+  ASSERT_FALSE(small.empty() || full.empty() || overreaching.empty());
+  ASSERT_LT(full.size(), small.size()) << "the full window must find the far matches";
+  int sw = 0, sh = 0;
+  const auto expected = ThroughSdl(full, sw, sh);
+  for (const auto* bytes : {&small, &full}) {
+    std::string error;
+    auto texture = TextureLoader::TryDecode(*bytes, "window", error);
+    ASSERT_TRUE(texture) << error;
+    EXPECT_TRUE(texture->pixels() == expected);
+  }
+  std::string error;
+  EXPECT_FALSE(TextureLoader::TryDecode(overreaching, "overreaching", error));
+  EXPECT_FALSE(error.empty());
+}
+
 // Files whose every chunk checks but whose pixel data does not fit them.
 TEST(PngDecodeTest, PixelDataThatDoesNotFitTheHeaderIsAnError) {
   const uint32_t w = 5, h = 4;
