@@ -297,14 +297,9 @@ void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uin
   PutBe32(png, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
 }
 
-// An RGBA file of rows as given (each its filter byte, then w x 4 bytes),
-// packed by zlib; every chunk's checksum right.
-std::vector<uint8_t> RgbaPngOfRows(uint32_t w, uint32_t h, const std::vector<uint8_t>& rows, bool spoilAdler = false) {
-  uLongf size = compressBound(static_cast<uLong>(rows.size()));
-  std::vector<uint8_t> packed(size);
-  if (compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size())) != Z_OK) return {};
-  packed.resize(size);
-  if (spoilAdler) packed.back() ^= 0x01;
+// An RGBA file of w x h around pixel data already packed; every chunk's
+// checksum right.
+std::vector<uint8_t> RgbaPngOfPacked(uint32_t w, uint32_t h, const std::vector<uint8_t>& packed) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<uint8_t> header;
   PutBe32(header, w);
@@ -314,6 +309,17 @@ std::vector<uint8_t> RgbaPngOfRows(uint32_t w, uint32_t h, const std::vector<uin
   PutChunk(png, "IDAT", packed);
   PutChunk(png, "IEND", {});
   return png;
+}
+
+// An RGBA file of rows as given (each its filter byte, then w x 4 bytes),
+// packed by zlib; every chunk's checksum right.
+std::vector<uint8_t> RgbaPngOfRows(uint32_t w, uint32_t h, const std::vector<uint8_t>& rows, bool spoilAdler = false) {
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  std::vector<uint8_t> packed(size);
+  if (compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size())) != Z_OK) return {};
+  packed.resize(size);
+  if (spoilAdler) packed.back() ^= 0x01;
+  return RgbaPngOfPacked(w, h, packed);
 }
 
 // Rows whose second half repeats the first, so the compressed stream matches
@@ -348,15 +354,7 @@ std::vector<uint8_t> RgbaPngWithWindow(uint32_t w, uint32_t h, const std::vector
   packed[0] = static_cast<uint8_t>((headerBits - 8) << 4 | 8);
   packed[1] = static_cast<uint8_t>(packed[1] & 0xC0);
   packed[1] = static_cast<uint8_t>(packed[1] + (31 - (packed[0] * 256 + packed[1]) % 31) % 31);
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> header;
-  PutBe32(header, w);
-  PutBe32(header, h);
-  header.insert(header.end(), {8, 6, 0, 0, 0});
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", packed);
-  PutChunk(png, "IEND", {});
-  return png;
+  return RgbaPngOfPacked(w, h, packed);
 }
 
 // A small window is valid and decodes as any file does; a stream that reaches
